@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Every name and number by which the programs of the system find and signal
+// one another. Receivers decide what a message does; the numbers never change.
+namespace zr::names {
+
+inline constexpr std::string_view kTitleHid = "ZR440_Hid";
+inline constexpr std::string_view kTitleConfig = "ZR440 Gaming Keyboard";
+inline constexpr std::string_view kTitleProgress = "ZR440_PROGRESS";
+inline constexpr std::string_view kTitleLantern = "ZR440 Lantern";
+inline constexpr std::string_view kTitleOsd = "ZR440_OSD_PNG";
+inline constexpr std::string_view kTitleSwitch = "ZR440_SWITCH";
+inline constexpr std::string_view kTitleMacro = "ZR440_MACRO";
+inline constexpr std::string_view kTitleWarning = "ZR440_WARNING";
+
+inline constexpr std::string_view kAllTitles[] = {kTitleHid,    kTitleConfig, kTitleProgress, kTitleLantern,
+                                                  kTitleOsd,    kTitleSwitch, kTitleMacro,    kTitleWarning};
+
+inline constexpr std::string_view kMutexHid = "ZR440_GamingKeyboard";
+inline constexpr std::string_view kMutexConfig = "ZR440_GamingKeyboard_configure";
+inline constexpr std::string_view kMutexLantern = "ZR440_GamingKeyboard_Lantern";
+
+inline constexpr std::string_view kExeHid = "Hid";
+inline constexpr std::string_view kExeConfig = "Config";
+inline constexpr std::string_view kExeLantern = "lantern";
+inline constexpr std::string_view kExeOsd = "OSD_PNG";
+inline constexpr std::string_view kExePawl = "Pawl.so";
+
+}  // namespace zr::names
+
+namespace zr::msg {
+
+inline constexpr std::uint32_t kClose = 16;     // WM_CLOSE
+inline constexpr std::uint32_t kCopyData = 74;  // WM_COPYDATA
+
+inline constexpr std::uint32_t kDownload = 1274;  // Config -> Hid
+inline constexpr std::uint32_t kUpload = 1275;    // Config -> Hid request; Hid -> Config reply
+// Inside Hid, between its device callbacks and its window.
+inline constexpr std::uint32_t kReadDone = 1276;       // wParam kind, lParam index * 65536 + profile
+inline constexpr std::uint32_t kDevicePresence = 1277;  // lParam 1 arrived, 0 gone
+inline constexpr std::uint32_t kDeviceNotice = 1282;    // from the device library
+inline constexpr std::uint32_t kKeyboardEvent = 2924;   // wParam event code
+inline constexpr std::uint32_t kModeChanged = 2925;
+inline constexpr std::uint32_t kProfileChanged = 2926;
+inline constexpr std::uint32_t kLevelChanged = 2927;
+inline constexpr std::uint32_t kLightModeChanged = 2928;
+inline constexpr std::uint32_t kProgress = 2945;
+inline constexpr std::uint32_t kTrayNotify = 2025;  // inside Lantern
+
+// wParam of kUpload sent by Hid to Config.
+inline constexpr std::int64_t kUploadEnded = 0;
+inline constexpr std::int64_t kUploadModeAndProfile = 1;
+inline constexpr std::int64_t kUploadPatternRecorded = 4;
+
+// The copy-data block sent to the on-screen display: a zero-terminated path
+// of at most 256 UTF-16 code units.
+inline constexpr std::uint32_t kOsdPathUnits = 256;
+inline constexpr std::uint32_t kOsdBlockBytes = kOsdPathUnits * 2;
+
+}  // namespace zr::msg

@@ -1,0 +1,126 @@
+#include "core/settings_file.hpp"
+
+#include "core/bytes.hpp"
+#include "core/file_update.hpp"
+
+#include <string>
+
+namespace zr {
+namespace {
+
+constexpr std::size_t kMaxStringUnits = 4095;
+
+std::span<const std::uint8_t> asSpan(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+bool editProfile(const std::filesystem::path& path, const std::function<void(ProfileDocument&)>& edit) {
+    return updateFile(path, [&](std::string_view current) {
+        ProfileDocument document = ProfileDocument::parse(asSpan(current));
+        edit(document);
+        return document.serialize();
+    });
+}
+
+std::string groupSection(int g) { return "GROUP" + std::to_string(g); }
+std::string macroKey(int i) { return "MACRO_INFO" + std::to_string(i); }
+
+// The record's values in the order of a full read or write. Integers keep
+// only their low 8 bits when read.
+template <class Record, class IntVisitor, class BlockVisitor>
+void forEachRecordValue(Record& record, IntVisitor&& onInt, BlockVisitor&& onBlock) {
+    onBlock(kSectionSetting, "normalLight", record.normalLight);
+    onInt(kSectionSetting, "group_Id", record.groupId, 0);
+    onInt(kSectionSetting, "tray_enabled", record.osdEnabled, 1);
+    onInt(kSectionSetting, "keyboardMode", record.keyboardMode, 0);
+    for (int g = 0; g < kGroupCount; ++g) {
+        const std::string section = groupSection(g);
+        auto& group = record.groups[g];
+        onBlock(section, "BUTTON_INFO", group.buttonInfo);
+        onBlock(section, "exKeyBtnFun", group.exKeyBtnFun);
+        onBlock(section, "light", group.light);
+        onBlock(section, "instance", group.instance);
+        for (int i = 0; i < kMacroKeyCount; ++i) onBlock(section, macroKey(i), group.macros[i]);
+    }
+}
+
+int readInt(const ProfileDocument& document, std::string_view section, std::string_view key, int fallback) {
+    const auto value = document.value(section, key);
+    return value ? parseProfileInt(*value, fallback) : fallback;
+}
+
+}  // namespace
+
+ProfileDocument loadProfile(const std::filesystem::path& path) {
+    const auto bytes = readRegularFile(path);
+    return bytes ? ProfileDocument::parse(asSpan(*bytes)) : ProfileDocument();
+}
+
+bool ensureFile(const std::filesystem::path& path) {
+    return updateFile(path, [](std::string_view current) {
+        return current.empty() ? std::string("\xFF\xFE") : std::string(current);
+    });
+}
+
+bool writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value) {
+    return editProfile(path, [&](ProfileDocument& document) { document.set(section, key, std::to_string(value)); });
+}
+
+bool writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                std::span<const std::uint8_t> bytes) {
+    return editProfile(path, [&](ProfileDocument& document) { document.set(section, key, formatBlock(bytes)); });
+}
+
+int readInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int fallback) {
+    return readInt(loadProfile(path), section, key, fallback);
+}
+
+bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+               std::span<std::uint8_t> bytes) {
+    const auto value = loadProfile(path).value(section, key);
+    return value && parseBlock(*value, bytes);
+}
+
+std::u16string readString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                          std::u16string_view fallback) {
+    const ProfileDocument document = loadProfile(path);
+    const auto value = document.value(section, key);
+    const std::u16string_view text = value ? *value : fallback;
+    return std::u16string(text.substr(0, kMaxStringUnits));
+}
+
+void readRecord(ConfigRecord& record, const ProfileDocument& document) {
+    forEachRecordValue(
+        record,
+        [&](std::string_view section, std::string_view key, std::uint8_t& field, int fallback) {
+            field = static_cast<std::uint8_t>(readInt(document, section, key, fallback) & 0xFF);
+        },
+        [&](std::string_view section, std::string_view key, auto& block) {
+            if (const auto value = document.value(section, key)) parseBlock(*value, asWritableBytes(block));
+        });
+}
+
+void readRecord(ConfigRecord& record, const std::filesystem::path& path) { readRecord(record, loadProfile(path)); }
+
+void writeRecord(const ConfigRecord& record, ProfileDocument& document) {
+    forEachRecordValue(
+        record,
+        [&](std::string_view section, std::string_view key, const std::uint8_t& field, int) {
+            document.set(section, key, std::to_string(field));
+        },
+        [&](std::string_view section, std::string_view key, const auto& block) {
+            document.set(section, key, formatBlock(asBytes(block)));
+        });
+}
+
+bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path) {
+    return editProfile(path, [&](ProfileDocument& document) { writeRecord(record, document); });
+}
+
+int readDevicePlug(const std::filesystem::path& path) { return readInt(path, kSectionSetting, kKeyDevicePlug, 0); }
+
+bool writeDevicePlug(const std::filesystem::path& path, int value) {
+    return writeInt(path, kSectionSetting, kKeyDevicePlug, value);
+}
+
+}  // namespace zr

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/config_record.hpp"
+#include "core/profile_document.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zr {
+
+inline constexpr std::string_view kSettingsFileName = "config.ini";
+inline constexpr std::string_view kSectionSetting = "Setting";
+inline constexpr std::string_view kKeyDevicePlug = "DevicePlug";
+
+// Each operation takes the full path of a settings or configuration file,
+// opens it, reads or updates it, and closes it. Reads of a missing file,
+// section or key give the default; a write reports failure as false.
+bool ensureFile(const std::filesystem::path& path);
+bool writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
+bool writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                std::span<const std::uint8_t> bytes);
+int readInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int fallback);
+bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+               std::span<std::uint8_t> bytes);
+// At most 4095 characters, like the fixed buffer of the Windows function.
+std::u16string readString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                          std::u16string_view fallback);
+
+ProfileDocument loadProfile(const std::filesystem::path& path);
+
+// Every key of the record except "DevicePlug". Reading does not set defaults
+// and does not clamp: callers use setDefaults, readRecord, clamp.
+void readRecord(ConfigRecord& record, const ProfileDocument& document);
+void readRecord(ConfigRecord& record, const std::filesystem::path& path);
+void writeRecord(const ConfigRecord& record, ProfileDocument& document);
+// All 52 values in one atomic update; the file equals what 52 single writes give.
+bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path);
+
+int readDevicePlug(const std::filesystem::path& path);
+bool writeDevicePlug(const std::filesystem::path& path, int value);
+
+}  // namespace zr

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/unique_fd.hpp"
+#include "platform/message.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zr::platform {
+
+enum class BindError { None, NoRuntimeFolder, BadTitle, AlreadyBound, SocketFailed };
+
+// A titled window of this system: a datagram socket in the runtime folder named
+// by the exact title. The title is held while the endpoint lives; other
+// programs of the same user find it and post messages to it. The receive side
+// is a file descriptor and a non-blocking receive, so any event loop can
+// drive it.
+class Endpoint {
+public:
+    static std::optional<Endpoint> bind(std::string_view title, BindError* error = nullptr);
+
+    Endpoint(Endpoint&&) noexcept = default;
+    Endpoint& operator=(Endpoint&&) noexcept = default;
+    ~Endpoint();
+
+    const std::string& title() const { return title_; }
+    int fd() const { return socket_.get(); }
+
+    // The next message from a program of this user, or nothing when none is
+    // waiting. Datagrams of the wrong size or kind, or from another user, are
+    // dropped.
+    std::optional<Message> receive();
+
+private:
+    Endpoint(std::string title, std::filesystem::path socketPath, UniqueFd owner, UniqueFd socket)
+        : title_(std::move(title)), socketPath_(std::move(socketPath)), owner_(std::move(owner)),
+          socket_(std::move(socket)) {}
+
+    std::string title_;
+    std::filesystem::path socketPath_;
+    UniqueFd owner_;
+    UniqueFd socket_;
+};
+
+// Whether a live program holds the title; a socket left by a dead one does not count.
+bool titlePresent(std::string_view title);
+
+// Posts a message; false when no program holds the title (the message is dropped).
+bool post(std::string_view title, std::uint32_t message, std::int64_t wParam = 0, std::int64_t lParam = 0);
+bool post(std::string_view title, const Message& message);
+
+// WM_COPYDATA: the block travels with the message.
+bool sendCopyData(std::string_view title, std::uint64_t tag, std::span<const std::uint8_t> block);
+
+}  // namespace zr::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zr::ctl {
+
+// Exit codes shared by every command, so scripts can tell failures apart.
+enum Exit : int {
+    kOk = 0,
+    kFailed = 1,        // the command ran and the answer is "no"
+    kUsage = 2,         // wrong arguments
+    kNoFile = 3,        // a named file is missing, unreadable or not a file
+    kWriteFailed = 4,   // a file could not be written
+    kTitleBusy = 5,     // the title is held by another program
+    kNoReceiver = 6,    // no program holds the title a message was meant for
+    kNoRuntime = 7,     // the runtime folder is missing or not private
+};
+
+using Args = std::span<const std::string>;
+
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view help;
+    int (*run)(Args args);
+};
+
+std::span<const Command> commands();
+const Command& findCommand(std::string_view name);
+
+// Prints "zr440ctl: <text>" to standard error and returns `code`.
+int fail(int code, const std::string& text);
+int usage(const Command& command);
+bool wantsHelp(Args args);
+
+// Integers as the system writes them: decimal with a sign, or 0x hexadecimal.
+bool parseInteger(const std::string& text, long long& value);
+
+int runStatus(Args args);
+int runExport(Args args);
+int runImport(Args args);
+int runPost(Args args);
+int runListen(Args args);
+
+}  // namespace zr::ctl

@@ -1,0 +1,107 @@
+#include "tools/zr440ctl/command.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace zr::ctl {
+
+namespace {
+
+constexpr Command kCommands[] = {
+    {"status", "status",
+     "Shows whether the keyboard is connected, the current profile and mode from the settings file,\n"
+     "and which of the system's titled windows are present.",
+     runStatus},
+    {"export", "export FILE",
+     "Writes the settings file's configuration (defaults when there is none) to FILE as a\n"
+     "configuration file. Other content of an existing FILE is kept.",
+     runExport},
+    {"import", "import FILE",
+     "Reads the configuration file FILE over the default configuration, corrects out-of-range\n"
+     "values, and stores the result in the settings file. It does not send it to the keyboard.",
+     runImport},
+    {"post", "post TITLE MESSAGE [WPARAM [LPARAM]]",
+     "Posts a window message to the program holding TITLE. Numbers are decimal or 0x hexadecimal.",
+     runPost},
+    {"listen", "listen TITLE",
+     "Holds TITLE and prints each message it receives as one line \"MESSAGE WPARAM LPARAM\"\n"
+     "(for WM_COPYDATA, 74, the tag and the picture path). Ends on WM_CLOSE or Ctrl+C.",
+     runListen},
+};
+
+int printOverview(std::ostream& out) {
+    out << "usage: zr440ctl COMMAND [ARGS...]\n       zr440ctl COMMAND --help\n\ncommands:\n";
+    for (const Command& command : kCommands) out << "  " << command.synopsis << "\n";
+    return kOk;
+}
+
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command& findCommand(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (command.name == name) return command;
+    }
+    std::abort();
+}
+
+int fail(int code, const std::string& text) {
+    std::cerr << "zr440ctl: " << text << "\n";
+    return code;
+}
+
+int usage(const Command& command) {
+    std::cerr << "usage: zr440ctl " << command.synopsis << "\n";
+    return kUsage;
+}
+
+bool wantsHelp(Args args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
+bool parseInteger(const std::string& text, long long& value) {
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative || (!digits.empty() && digits.front() == '+')) digits.remove_prefix(1);
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    unsigned long long magnitude = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return false;
+    if (magnitude > (negative ? 1ULL << 63 : (1ULL << 63) - 1)) return false;
+    value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+}  // namespace zr::ctl
+
+int main(int argc, char** argv) {
+    using namespace zr::ctl;
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (all.empty()) {
+        printOverview(std::cerr);
+        return kUsage;
+    }
+    if (all[0] == "--help" || all[0] == "-h" || all[0] == "help") return printOverview(std::cout);
+    for (const Command& command : commands()) {
+        if (command.name != all[0]) continue;
+        const Args args(all.data() + 1, all.size() - 1);
+        if (wantsHelp(args)) {
+            std::cout << "usage: zr440ctl " << command.synopsis << "\n\n" << command.help << "\n";
+            return kOk;
+        }
+        return command.run(args);
+    }
+    std::cerr << "zr440ctl: unknown command \"" << all[0] << "\"\n";
+    printOverview(std::cerr);
+    return kUsage;
+}
