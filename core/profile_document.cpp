@@ -72,16 +72,17 @@ ProfileDocument ProfileDocument::parse(std::span<const std::uint8_t> bytes) {
     bool first = true;
     while (start < text.size()) {
         const std::size_t lf = text.find(u'\n', start);
-        const std::size_t end = lf == std::u16string::npos ? text.size() : lf;
-        const bool crlf = end > start && text[end - 1] == u'\r';
-        Line line{text.substr(start, end - start - (crlf ? 1 : 0)), crlf};
-        if (first && lf != std::u16string::npos) doc.defaultCrlf_ = crlf;
-        first = false;
-        doc.lines_.push_back(std::move(line));
         if (lf == std::u16string::npos) {
+            // An unterminated last line keeps all its characters and gets the
+            // file's usual line end if anything is ever written after it.
+            doc.lines_.push_back(Line{text.substr(start), doc.defaultCrlf_});
             doc.finalNewline_ = false;
             break;
         }
+        const bool crlf = lf > start && text[lf - 1] == u'\r';
+        if (first) doc.defaultCrlf_ = crlf;
+        first = false;
+        doc.lines_.push_back(Line{text.substr(start, lf - start - (crlf ? 1 : 0)), crlf});
         start = lf + 1;
     }
     return doc;
