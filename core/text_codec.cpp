@@ -25,13 +25,12 @@ bool hasPrefix(std::span<const std::uint8_t> bytes, std::initializer_list<std::u
 }
 
 std::u16string decodeUtf16(std::span<const std::uint8_t> bytes, bool bigEndian) {
-    std::u16string out;
-    out.reserve(bytes.size() / 2);
     // A trailing odd byte cannot form a code unit and is dropped.
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const unsigned lo = bigEndian ? bytes[i + 1] : bytes[i];
-        const unsigned hi = bigEndian ? bytes[i] : bytes[i + 1];
-        out.push_back(static_cast<char16_t>(lo | (hi << 8)));
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned first = bytes[2 * i];
+        const unsigned second = bytes[2 * i + 1];
+        out[i] = static_cast<char16_t>(bigEndian ? (first << 8) | second : first | (second << 8));
     }
     return out;
 }
@@ -40,11 +39,11 @@ std::string_view asChars(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-void appendUtf16Unit(std::string& out, char16_t unit, bool bigEndian) {
+void putUtf16Unit(char* at, char16_t unit, bool bigEndian) {
     const char lo = static_cast<char>(unit & 0xFF);
     const char hi = static_cast<char>(unit >> 8);
-    out.push_back(bigEndian ? hi : lo);
-    out.push_back(bigEndian ? lo : hi);
+    at[0] = bigEndian ? hi : lo;
+    at[1] = bigEndian ? lo : hi;
 }
 
 }  // namespace
@@ -207,9 +206,9 @@ std::string encodeText(std::u16string_view text, TextEncoding encoding) {
         case TextEncoding::Utf16Le:
         case TextEncoding::Utf16Be: {
             const bool bigEndian = encoding == TextEncoding::Utf16Be;
-            out.reserve(2 + text.size() * 2);
-            appendUtf16Unit(out, 0xFEFF, bigEndian);
-            for (char16_t unit : text) appendUtf16Unit(out, unit, bigEndian);
+            out.resize(2 + text.size() * 2);
+            putUtf16Unit(out.data(), 0xFEFF, bigEndian);
+            for (std::size_t i = 0; i < text.size(); ++i) putUtf16Unit(out.data() + 2 + 2 * i, text[i], bigEndian);
             return out;
         }
         case TextEncoding::Utf8Bom:
