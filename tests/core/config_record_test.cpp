@@ -22,7 +22,7 @@ TEST(ConfigRecord, DefaultsAreTheDocumentedValues) {
     EXPECT_EQ(record->normalLight.effectEnabled, 1);
     EXPECT_EQ(record->normalLight.effectLevel[2], 4);
     for (const GroupBlock& group : record->groups) {
-        EXPECT_EQ(group.macros[11].function, kFunctionStandard);
+        EXPECT_EQ(std::int32_t{group.macros[11].function}, kFunctionStandard);
         EXPECT_EQ(group.exKeyBtnFun[4], kFunctionStandard);
         EXPECT_EQ(group.instance[2][1].enabled, 0);
         EXPECT_EQ(group.instance[2][1].modifier, 1);
