@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zr::platform {
 
@@ -24,7 +25,14 @@ public:
     static std::optional<Endpoint> bind(std::string_view title, BindError* error = nullptr);
 
     Endpoint(Endpoint&&) noexcept = default;
-    Endpoint& operator=(Endpoint&&) noexcept = default;
+    // Swaps, so the endpoint given up is released by the other's destructor.
+    Endpoint& operator=(Endpoint&& other) noexcept {
+        std::swap(title_, other.title_);
+        std::swap(socketPath_, other.socketPath_);
+        std::swap(owner_, other.owner_);
+        std::swap(socket_, other.socket_);
+        return *this;
+    }
     ~Endpoint();
 
     const std::string& title() const { return title_; }
