@@ -16,10 +16,12 @@ namespace {
 std::optional<std::string> readAll(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::string data(static_cast<std::size_t>(st.st_size), '\0');
+    // One byte more than the size, so a file that has not grown is read
+    // without reallocating.
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
-        if (have == data.size()) data.resize(data.size() + 4096);
+        if (have == data.size()) data.resize(data.size() * 2);
         const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
