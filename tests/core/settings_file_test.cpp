@@ -163,16 +163,21 @@ TEST(SettingsFile, UnusableFilesReadAsDefaults) {
 }
 
 TEST(SettingsFile, FailedWritesLeaveTheFileAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
-    const auto path = folder / "config.ini";
-    ASSERT_TRUE(writeDevicePlug(path, 1));
+    // No temporary file can be made beside a file whose name is already as
+    // long as names go, so its updates fail, even for root.
+    const auto path = folder / std::string(255, 'c');
+    writeBytes(path, encodeText(u"[Setting]\r\nDevicePlug=1\r\n", TextEncoding::Utf16Le));
     const std::string before = readBytes(path);
-    ::chmod(path.c_str(), 0);
     EXPECT_FALSE(writeDevicePlug(path, 0));
+    EXPECT_FALSE(writeRecord(*defaultRecord(), path));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(readDevicePlug(path), 1);
+
+    if (::geteuid() == 0) return;  // root reads and writes whatever the mode says
+    ::chmod(path.c_str(), 0);
     EXPECT_EQ(readDevicePlug(path), 0) << "unreadable reads as the default";
     ::chmod(path.c_str(), 0600);
-    EXPECT_EQ(readBytes(path), before);
 }
 
 TEST(SettingsFile, ModesOfNewAndExistingFiles) {
