@@ -1,5 +1,7 @@
 #include "platform/xkb_keyboard_layout.hpp"
 
+#include "core/key_names.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +67,16 @@ TEST_F(XkbLayoutTest, GermanKeymapNamesKeysAsPrinted) {
     for (const CharacterCase& c : cases) {
         EXPECT_EQ(layout->keyCharacter(c.position), c.character) << std::hex << int(c.position.code);
     }
+}
+
+TEST_F(XkbLayoutTest, KeyNamesFollowTheGermanKeymap) {
+    const auto layout = layoutNamed("de");
+    XmlDocument keyTable;
+    keyTable.setDocument(u"<t><KEYTABLE><CODE_5a>Z</CODE_5a><CODE_a2>Left Ctrl</CODE_a2></KEYTABLE></t>");
+    EXPECT_EQ(keyName(0x5A, keyTable, *layout), u"Y");
+    EXPECT_EQ(keyName(0x59, keyTable, *layout), u"Z");
+    EXPECT_EQ(keyName(0xC0, keyTable, *layout), u"^");
+    EXPECT_EQ(keyName(0xA2, keyTable, *layout), u"Left Ctrl");
 }
 
 TEST_F(XkbLayoutTest, WithoutAnyNameTheKeymapIsUs) {
