@@ -128,7 +128,7 @@ TEST(XmlDocument, ChildrenOfAnElementWithoutEndTagBecomeItsSiblings) {
     EXPECT_EQ(document.lookupText("t", "k"), u(""));
     document.resetPosition();
     const char16_t* expected[] = {u"s", u"k", u"t", u"k"};
-    for (const char16_t* name : expected) ASSERT_TRUE(document.findChildElement(name)) << name;  // in this order
+    for (const char16_t* name : expected) ASSERT_TRUE(document.findChildElement(name));  // in this order
     document.resetPosition();
     ASSERT_TRUE(document.findChildElement(u"k"));
     EXPECT_EQ(document.getChildData(), u("1"));
