@@ -48,13 +48,17 @@ public:
     const std::u16string& errorText() const { return index_.errorText; }
     const std::u16string& text() const { return text_; }
 
+    // The parsed tree, for diagnostics: records, and each element's name and
+    // text by record number.
+    const XmlIndex& index() const { return index_; }
+    std::u16string_view elementName(std::uint32_t element) const;
+    std::u16string elementText(std::uint32_t element) const;
+
     // Name comparisons ignore ASCII case; takes effect at the next setDocument.
     void setIgnoreCase(bool ignoreCase) { ignoreCase_ = ignoreCase; }
 
 private:
-    std::u16string elementText(std::uint32_t element) const;
     std::uint32_t findSibling(std::uint32_t first, std::u16string_view name) const;
-    std::u16string_view elementName(std::uint32_t element) const;
 
     std::u16string text_;
     XmlIndex index_ = emptyIndex();
