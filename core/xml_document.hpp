@@ -24,6 +24,8 @@ public:
     // Reads a whole file and decodes it to UTF-16: byte-order mark, declared
     // encoding (XML declaration or HTML meta charset), or a UTF-8 test.
     static LoadedText loadTextFile(const std::filesystem::path& path);
+    // The decoding part of loadTextFile, for a file's whole content.
+    static LoadedText decodeTextFile(std::string_view bytes);
 
     // loadTextFile + setDocument. A file that cannot be read leaves the
     // document empty and returns false; otherwise returns setDocument's flag.
