@@ -135,7 +135,7 @@ private:
     }
 
     void element(std::string& out, int depth) {
-        static const char* const kNames[] = {"r", "a", "b", "item", "x-y", "x.y", "_u", "ns:k", "d\xC3\xAD" "a",
+        static const char* const kNames[] = {"r", "a", "b", "item", "x-y", "x.y", "_u", "ns:k", "d\u00EDa",
                                               "\xE5\x90\x8D\xE5\x89\x8D", "A1", "BUTTON_OK", "a2"};
         const std::string name = pick(kNames);
         out += "<" + name;
@@ -202,8 +202,8 @@ TEST(XmlAgainstExpat, HandWrittenDocuments) {
         "<r>one<![CDATA[<two>]]>three<!--x--></r>",
         "<r>  <!-- c -->  <k> spaced </k>\n</r>",
         "<r><k>a &amp; b &#x41;&#66;</k><k b=\"x\"/><k\n>tab\tbed</k></r>",
-        "<Strings><MAIN><TITLE>ZR440 Gaming Keyboard</TITLE><PROFILE_1>Profile 1</PROFILE_1></MAIN>"
-        "<WARN_TEXT><STR_PROMPT>Apply &quot;now&quot;?</STR_PROMPT></WARN_TEXT></Strings>",
+        ("<Strings><MAIN><TITLE>ZR440 Gaming Keyboard</TITLE><PROFILE_1>Profile 1</PROFILE_1></MAIN>"
+         "<WARN_TEXT><STR_PROMPT>Apply &quot;now&quot;?</STR_PROMPT></WARN_TEXT></Strings>"),
         "<r><k><![CDATA[]]></k><k><?pi?></k><k><![CDATA[ ]]> </k></r>",
     };
     int accepted = 0;
