@@ -56,7 +56,8 @@ public:
     std::u16string_view elementName(std::uint32_t element) const;
     std::u16string elementText(std::uint32_t element) const;
 
-    // Name comparisons ignore ASCII case; takes effect at the next setDocument.
+    // Name comparisons ignore ASCII case: in searches at once, in the pairing
+    // of end tags with start tags from the next setDocument on.
     void setIgnoreCase(bool ignoreCase) { ignoreCase_ = ignoreCase; }
 
 private:

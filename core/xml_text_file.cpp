@@ -135,7 +135,9 @@ XmlDocument::LoadedText XmlDocument::decodeTextFile(std::string_view content) {
     }
 
     std::u16string notes;
-    const bool wide = encoding == u"UTF-16LE" || encoding == u"UTF-16BE";
+    // Only a byte-order mark makes a file UTF-16: a declaration naming UTF-16
+    // could only be read because the bytes are not.
+    const bool wide = marked && encoding != u"UTF-8";
     const std::size_t length = wide ? data.size() / 2 : data.size();
     if (data.empty()) {
         appendAscii(notes, "0 length ");
