@@ -139,7 +139,7 @@ private:
                                               "\xE5\x90\x8D\xE5\x89\x8D", "A1", "BUTTON_OK", "a2"};
         const std::string name = pick(kNames);
         out += "<" + name;
-        while (chance(2)) attribute(out);
+        for (int number = 0; chance(2); ++number) attribute(out, number);
         if (chance(2)) out += pick({" ", "\n", "\t "});
         if (chance(5)) {
             out += "/>";
@@ -151,13 +151,12 @@ private:
         out += "</" + name + (chance(4) ? " >" : ">");
     }
 
-    void attribute(std::string& out) {
+    void attribute(std::string& out, int number) {
         static const char* const kValues[] = {"1", "a>b", "/>", "it's", "&amp;&lt;", "", "x = y"};
-        static int counter = 0;
         const char quote = chance(2) ? '"' : '\'';
         std::string value = pick(kValues);
         if (value.find(quote) != std::string::npos) value = "q";
-        out += " at" + std::to_string(counter++ % 5) + (chance(3) ? " = " : "=") + quote + value + quote;
+        out += " at" + std::to_string(number) + (chance(3) ? " = " : "=") + quote + value + quote;
     }
 
     void content(std::string& out, int depth) {
