@@ -43,7 +43,8 @@ public:
     std::u16string getChildData() const;
 
     // The text of the first element `key` in the first element `section`
-    // under the root; empty when either is missing.
+    // under the root; empty when either is missing. The second form takes
+    // ASCII names, as the string and key tables use.
     std::u16string lookupText(std::u16string_view section, std::u16string_view key);
     std::u16string lookupText(std::string_view section, std::string_view key);
 
