@@ -43,7 +43,8 @@ public:
     std::u16string getChildData() const;
 
     // The text of the first element `key` in the first element `section`
-    // under the root; empty when either is missing.
+    // under the root; empty when either is missing. The second form takes
+    // ASCII names, as the string and key tables use.
     std::u16string lookupText(std::u16string_view section, std::u16string_view key);
     std::u16string lookupText(std::string_view section, std::string_view key);
 
@@ -56,7 +57,8 @@ public:
     std::u16string_view elementName(std::uint32_t element) const;
     std::u16string elementText(std::uint32_t element) const;
 
-    // Name comparisons ignore ASCII case; takes effect at the next setDocument.
+    // Name comparisons ignore ASCII case: in searches at once, in the pairing
+    // of end tags with start tags from the next setDocument on.
     void setIgnoreCase(bool ignoreCase) { ignoreCase_ = ignoreCase; }
 
 private:

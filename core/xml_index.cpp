@@ -2,15 +2,63 @@
 
 #include "core/xml_tokenizer.hpp"
 
+#include <unordered_map>
+
 namespace zr {
 namespace {
+
+char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+struct NameHash {
+    bool ignoreCase;
+    std::size_t operator()(std::u16string_view name) const {
+        std::size_t hash = 14695981039346656037ULL;
+        for (char16_t c : name) hash = (hash ^ (ignoreCase ? foldAscii(c) : c)) * 1099511628211ULL;
+        return hash;
+    }
+};
+
+struct NameEqual {
+    bool ignoreCase;
+    bool operator()(std::u16string_view a, std::u16string_view b) const {
+        return a.size() == b.size() && xmlNameMatches(a, b, ignoreCase);
+    }
+};
+
+// How many open elements carry each name. An end tag that names none of them
+// is refused without walking the stack, so deep nesting followed by many
+// stray end tags stays linear.
+class OpenNames {
+public:
+    explicit OpenNames(bool ignoreCase) : counts_(16, NameHash{ignoreCase}, NameEqual{ignoreCase}) {}
+
+    void add(std::u16string_view name) { ++counts_[name]; }
+    void remove(std::u16string_view name) {
+        const auto found = counts_.find(name);
+        if (found != counts_.end() && --found->second == 0) counts_.erase(found);
+    }
+
+    // Whether an element that the end tag's name matches may be open: the
+    // whole name, or a part of it that ends before "[" or "]".
+    bool mayMatch(std::u16string_view endTagName) const {
+        for (std::size_t i = 1; i <= endTagName.size(); ++i) {
+            if (i < endTagName.size() && endTagName[i] != u'[' && endTagName[i] != u']') continue;
+            if (counts_.contains(endTagName.substr(0, i))) return true;
+        }
+        return false;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, std::uint32_t, NameHash, NameEqual> counts_;
+};
 
 void appendAscii(std::u16string& out, std::string_view ascii) { out.append(ascii.begin(), ascii.end()); }
 void appendNumber(std::u16string& out, std::size_t value) { appendAscii(out, std::to_string(value)); }
 
 class IndexBuilder {
 public:
-    IndexBuilder(std::u16string_view text, bool ignoreCase) : text_(text), ignoreCase_(ignoreCase) {
+    IndexBuilder(std::u16string_view text, bool ignoreCase)
+        : text_(text), ignoreCase_(ignoreCase), openNames_(ignoreCase) {
         // Records grow in blocks: a first guess from the text length, then doubling.
         index_.records.reserve(text.size() / 64 + 8);
         index_.records.emplace_back();
@@ -25,7 +73,7 @@ public:
             handle(node);
             offset = node.end();
         }
-        while (!open_.empty()) closeNotEnded(open_.back(), nullptr, 0);
+        while (!open_.empty()) closeNotEnded(nullptr, 0);
         resolveParents();
         if (index_.root() == 0) describe(u"No root element");
         else if (records()[index_.root()].next != 0) describe(u"Root element has sibling");
@@ -70,7 +118,19 @@ private:
         else parent.firstChild = number;
         parent.lastChild = number;
         records().push_back(record);
-        if (!node.emptyElement) open_.push_back(number);
+        if (!node.emptyElement) push(number);
+    }
+
+    void push(std::uint32_t element) {
+        open_.push_back(element);
+        openNames_.add(nameOf(element));
+    }
+
+    std::uint32_t pop() {
+        const std::uint32_t element = open_.back();
+        open_.pop_back();
+        openNames_.remove(nameOf(element));
+        return element;
     }
 
     std::u16string_view nameOf(std::uint32_t element) const {
@@ -79,7 +139,7 @@ private:
 
     void closeByEndTag(const XmlNode& node) {
         const std::u16string_view name = xmlTagName(text_, node.offset);
-        std::size_t match = open_.size();
+        std::size_t match = openNames_.mayMatch(name) ? open_.size() : 0;
         while (match > 0 && !xmlNameMatches(nameOf(open_[match - 1]), name, ignoreCase_)) --match;
         if (match == 0) {
             markProblem();
@@ -92,19 +152,19 @@ private:
         }
         const std::uint32_t element = open_[match - 1];
         if (open_.back() != element) index_.errorMark = true;
-        while (open_.back() != element) closeNotEnded(open_.back(), &name, node.offset + 1);
+        while (open_.back() != element) closeNotEnded(&name, node.offset + 1);
+        pop();
         XmlElementRecord& record = records()[element];
         record.length = static_cast<std::uint32_t>(node.end() - record.offset);
         record.endTagLength = static_cast<std::uint32_t>(node.length);
-        open_.pop_back();
     }
 
     // An element without its end tag ends where its start tag ends; its
     // children become its following siblings. It is the last child of its
     // parent, so the children are spliced in at the parent's end; their
     // parent links are corrected once the whole tree is built.
-    void closeNotEnded(std::uint32_t element, const std::u16string_view* endTagName, std::size_t endTagOffset) {
-        open_.pop_back();
+    void closeNotEnded(const std::u16string_view* endTagName, std::size_t endTagOffset) {
+        const std::uint32_t element = pop();
         XmlElementRecord& record = records()[element];
         record.flags |= xml_flags::kNotEnded;
         record.length = record.tagLength;
@@ -154,6 +214,7 @@ private:
     bool ignoreCase_;
     XmlIndex index_;
     std::vector<std::uint32_t> open_;
+    OpenNames openNames_;
 };
 
 }  // namespace

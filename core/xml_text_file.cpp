@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -45,14 +46,16 @@ std::u16string readUnits(std::string_view bytes, std::size_t& nulls) {
     return units;
 }
 
-std::string removeZeroBytes(std::string_view bytes, std::size_t& nulls) {
-    std::string out;
-    out.reserve(bytes.size());
+// The bytes without their zero bytes; `storage` holds them when there were any.
+std::string_view removeZeroBytes(std::string_view bytes, std::string& storage, std::size_t& nulls) {
+    nulls = 0;
+    if (bytes.find('\0') == std::string_view::npos) return bytes;
+    storage.reserve(bytes.size());
     for (char byte : bytes) {
-        if (byte != '\0') out.push_back(byte);
+        if (byte != '\0') storage.push_back(byte);
     }
-    nulls = bytes.size() - out.size();
-    return out;
+    nulls = bytes.size() - storage.size();
+    return storage;
 }
 
 void noteNulls(std::u16string& notes, std::size_t nulls) {
@@ -80,18 +83,23 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, int&
         error = EISDIR;
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into the string; the size from fstat is only a first
+    // guess, as the file may change or report no size.
+    std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count == 0) return bytes;
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        if (count == 0) break;
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             error = errno;
             return std::nullopt;
         }
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        used += static_cast<std::size_t>(count);
     }
+    bytes.resize(used);
+    return bytes;
 }
 
 }  // namespace
@@ -127,7 +135,9 @@ XmlDocument::LoadedText XmlDocument::decodeTextFile(std::string_view content) {
     }
 
     std::u16string notes;
-    const bool wide = encoding == u"UTF-16LE" || encoding == u"UTF-16BE";
+    // Only a byte-order mark makes a file UTF-16: a declaration naming UTF-16
+    // could only be read because the bytes are not.
+    const bool wide = marked && encoding != u"UTF-8";
     const std::size_t length = wide ? data.size() / 2 : data.size();
     if (data.empty()) {
         appendAscii(notes, "0 length ");
@@ -141,7 +151,8 @@ XmlDocument::LoadedText XmlDocument::decodeTextFile(std::string_view content) {
         }
     } else {
         std::size_t nulls = 0;
-        const std::string bytes = removeZeroBytes(data, nulls);
+        std::string storage;
+        const std::string_view bytes = removeZeroBytes(data, storage, nulls);
         noteNulls(notes, nulls);
         if (encoding.empty()) {
             if (passesUtf8Test(bytes)) encoding = u"UTF-8";

@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"<r/><!-- x -", "Comment at offset 4 unterminated"},
                     ErrorCase{"<!DOCTYPE r [<!ENTITY e 'x>]><r/>", "Doctype at offset 0 unterminated"},
                     ErrorCase{"<r/><!ELEMENT r ANY", "tag at offset 4 unterminated"},
+                    ErrorCase{"<r/><", "tag at offset 4 unterminated"},
+                    ErrorCase{"<!DOCTYPE r [<!X>]><r/>", "Incorrect ! tag at offset 13"},
+                    ErrorCase{"<!DOCTYPE r [<!-x>]><r/>", "Incorrect comment tag at offset 13"},
+                    ErrorCase{"<!DOCTYPE r [<!-- x ]><r/>", "Doctype at offset 0 unterminated"},
                     ErrorCase{"<r></x></r>", "No start tag for end tag 'x' at offset 3"},
                     ErrorCase{"<r><a></r>", "End tag 'r' at offset 7 does not match start tag 'a' at offset 3"},
                     ErrorCase{"<r><a>", "Element 'a' at offset 3 not ended"},
@@ -164,6 +168,37 @@ TEST(XmlDocument, IgnoreCaseAppliesToSearchesAndEndTags) {
     document.setIgnoreCase(false);
     EXPECT_FALSE(document.setDocument(u"<R><Sect><Key>v</KEY></sect></r>"));
     EXPECT_EQ(document.errorText(), u("No start tag for end tag 'KEY' at offset 15"));
+}
+
+TEST(XmlDocument, EndTagsMatchOpenElementsByName) {
+    struct Case {
+        std::string_view document;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"<r><a>x</a ></r>", ""},
+        {"<r><a>x</a[1]></r>", ""},  // a search name may continue with "[" after the element's name
+        {"<r><a>x</ab></a></r>", "No start tag for end tag 'ab' at offset 7"},
+        {"<r><a><b><c></x></a></r>", "No start tag for end tag 'x' at offset 12"},
+        {"<r><a><b><c></a></r>", "End tag 'a' at offset 13 does not match start tag 'c' at offset 9"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document;
+        EXPECT_EQ(document.setDocument(u(c.document)), c.error.empty()) << c.document;
+        EXPECT_EQ(document.errorText(), u(c.error)) << c.document;
+    }
+    // Deep nesting with stray end tags: each is refused and the tree stays whole.
+    std::string deep = "<r>";
+    for (int i = 0; i < 2000; ++i) deep += "<e>";
+    for (int i = 0; i < 2000; ++i) deep += "</x>";
+    for (int i = 0; i < 2000; ++i) deep += "</e>";
+    deep += "</r>";
+    XmlDocument document;
+    EXPECT_FALSE(document.setDocument(u(deep)));
+    EXPECT_EQ(document.errorText(), u("No start tag for end tag 'x' at offset 6003"));
+    EXPECT_EQ(document.index().records.size(), 2002u);
+    EXPECT_EQ(document.index().records[2001].flags, xml_flags::kIllFormed);
+    EXPECT_EQ(document.index().records[2001].parent, 2000u);
 }
 
 TEST(XmlDocument, TextEndsAtTheFirstZeroUnit) {

@@ -76,6 +76,8 @@ TEST_F(XmlTextFile, DeclaredEncodingDecidesTheCodePage) {
         {"<html><head></head><meta http-equiv='Content-Type' content='text/html; charset=koi8-r'>\xE1</html>",
          u"<html><head></head><meta http-equiv='Content-Type' content='text/html; charset=koi8-r'>\uFFFD</html>",
          u"UTF-8 length 95 to 95 wide chars "},
+        {"<?xml encoding='UTF-16LE'?><a>\x80</a>", u"<?xml encoding='UTF-16LE'?><a>\u20AC</a>",
+         u"UTF-16LE length 35 to 35 wide chars "},
         {"<?xml encoding='no-such-thing'?><a>\x80</a>", u"<?xml encoding='no-such-thing'?><a>\u20AC</a>",
          u"no-such-thing length 40 to 40 wide chars "},
         // UTF-32 is decoded by the reader; an ASCII declaration read so is nonsense.

@@ -135,11 +135,11 @@ private:
     }
 
     void element(std::string& out, int depth) {
-        static const char* const kNames[] = {"r", "a", "b", "item", "x-y", "x.y", "_u", "ns:k", "d\xC3\xAD" "a",
+        static const char* const kNames[] = {"r", "a", "b", "item", "x-y", "x.y", "_u", "ns:k", "d\u00EDa",
                                               "\xE5\x90\x8D\xE5\x89\x8D", "A1", "BUTTON_OK", "a2"};
         const std::string name = pick(kNames);
         out += "<" + name;
-        while (chance(2)) attribute(out);
+        for (int number = 0; chance(2); ++number) attribute(out, number);
         if (chance(2)) out += pick({" ", "\n", "\t "});
         if (chance(5)) {
             out += "/>";
@@ -151,13 +151,12 @@ private:
         out += "</" + name + (chance(4) ? " >" : ">");
     }
 
-    void attribute(std::string& out) {
+    void attribute(std::string& out, int number) {
         static const char* const kValues[] = {"1", "a>b", "/>", "it's", "&amp;&lt;", "", "x = y"};
-        static int counter = 0;
         const char quote = chance(2) ? '"' : '\'';
         std::string value = pick(kValues);
         if (value.find(quote) != std::string::npos) value = "q";
-        out += " at" + std::to_string(counter++ % 5) + (chance(3) ? " = " : "=") + quote + value + quote;
+        out += " at" + std::to_string(number) + (chance(3) ? " = " : "=") + quote + value + quote;
     }
 
     void content(std::string& out, int depth) {
@@ -202,8 +201,8 @@ TEST(XmlAgainstExpat, HandWrittenDocuments) {
         "<r>one<![CDATA[<two>]]>three<!--x--></r>",
         "<r>  <!-- c -->  <k> spaced </k>\n</r>",
         "<r><k>a &amp; b &#x41;&#66;</k><k b=\"x\"/><k\n>tab\tbed</k></r>",
-        "<Strings><MAIN><TITLE>ZR440 Gaming Keyboard</TITLE><PROFILE_1>Profile 1</PROFILE_1></MAIN>"
-        "<WARN_TEXT><STR_PROMPT>Apply &quot;now&quot;?</STR_PROMPT></WARN_TEXT></Strings>",
+        ("<Strings><MAIN><TITLE>ZR440 Gaming Keyboard</TITLE><PROFILE_1>Profile 1</PROFILE_1></MAIN>"
+         "<WARN_TEXT><STR_PROMPT>Apply &quot;now&quot;?</STR_PROMPT></WARN_TEXT></Strings>"),
         "<r><k><![CDATA[]]></k><k><?pi?></k><k><![CDATA[ ]]> </k></r>",
     };
     int accepted = 0;
