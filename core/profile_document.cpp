@@ -50,6 +50,26 @@ std::u16string_view unquote(std::u16string_view value) {
     return value;
 }
 
+// Built by appending into one reserved string: cheaper for long block values,
+// and clear of a false overlap warning that GCC 12 gives for chained operator+.
+std::u16string joined(std::u16string_view before, std::string_view ascii, std::u16string_view after) {
+    std::u16string line;
+    line.reserve(before.size() + ascii.size() + after.size());
+    line.append(before);
+    line.append(ascii.begin(), ascii.end());
+    line.append(after);
+    return line;
+}
+
+std::u16string keyLine(std::u16string_view key, std::string_view value) {
+    std::u16string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key);
+    line.push_back(u'=');
+    line.append(value.begin(), value.end());
+    return line;
+}
+
 int hexDigit(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -128,20 +148,20 @@ void ProfileDocument::insertLine(std::size_t at, std::u16string text) {
 void ProfileDocument::set(std::string_view section, std::string_view key, std::string_view value) {
     const auto header = findSection(section);
     if (!header) {
-        insertLine(lines_.size(), u"[" + asciiToUtf16(section) + u"]");
-        insertLine(lines_.size(), asciiToUtf16(key) + u"=" + asciiToUtf16(value));
+        insertLine(lines_.size(), joined(u"[", section, u"]"));
+        insertLine(lines_.size(), keyLine(asciiToUtf16(key), value));
         return;
     }
     if (const auto line = findKey(*header, key)) {
         // The key keeps the spelling it has in the file, as Windows keeps it.
         const std::u16string stored(keyValue(lines_[*line].text)->key);
-        lines_[*line].text = stored + u"=" + asciiToUtf16(value);
+        lines_[*line].text = keyLine(stored, value);
         return;
     }
     // Blank lines that close a section stay between it and the next one.
     std::size_t at = sectionEnd(*header);
     while (at > *header + 1 && trim(lines_[at - 1].text).empty()) --at;
-    insertLine(at, asciiToUtf16(key) + u"=" + asciiToUtf16(value));
+    insertLine(at, keyLine(asciiToUtf16(key), value));
 }
 
 std::string ProfileDocument::serialize() const {
