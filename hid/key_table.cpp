@@ -85,8 +85,10 @@ KeyTable encodeKeyTable(const GroupBlock& group, const VirtualKeyCodes& codes) {
 
 void decodeKeyTable(const KeyTable& table, GroupBlock& group) {
     for (int j = 0; j < kKeyCount; ++j) {
+        // Only a cell that sends a keyboard usage is a remap; the byte after a
+        // macro, consumer or system cell's kind is no key code.
         const KeyCell cell = cellAt(table, keyMatrix[j]);
-        group.buttonInfo[j] = cell[2] == 0xFF ? 0 : cell[1];
+        group.buttonInfo[j] = cell[2] != 0xFF && cell[0] == 0 ? cell[1] : 0;
     }
     decodeLightFields(table.light, group.light);
     for (int i = 0; i < kMacroKeyCount; ++i) decodeMacroKey(table, i, group);
