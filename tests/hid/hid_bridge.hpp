@@ -14,7 +14,9 @@ struct Bridge : ReportSink {
     std::unique_ptr<ConfigRecord> record = defaultRecord();
     RecordingEvents events;
     UsbDriver driver{*this, events, *record};
-    KeyboardModel model{[this](std::span<const std::uint8_t> report) { driver.handleInput(report); }};
+    // The driver that receives the model's input reports.
+    UsbDriver* listener = &driver;
+    KeyboardModel model{[this](std::span<const std::uint8_t> report) { listener->handleInput(report); }};
     int reportsSent = 0;
 
     Bridge() { driver.setKeyCodes(usKeyCodes()); }
