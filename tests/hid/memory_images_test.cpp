@@ -146,14 +146,14 @@ TEST(KeyTableImage, MacroKeyCellsAndDescriptors) {
     auto decoded = test::defaultRecord();
     decodeKeyTable(table, decoded->groups[1]);
     const GroupBlock& back = decoded->groups[1];
-    EXPECT_EQ(back.macros[0].function, 176);
-    EXPECT_EQ(back.macros[1].function, 32);
+    EXPECT_EQ(+back.macros[0].function, 176);
+    EXPECT_EQ(+back.macros[1].function, 32);
     EXPECT_EQ(back.macros[1].repeatMode, 1);
     EXPECT_EQ(back.macros[1].repeatCount, 1);
-    EXPECT_EQ(back.macros[2].function, 32);  // the macro image tells which built-in
-    EXPECT_EQ(back.macros[3].function, 83);
+    EXPECT_EQ(+back.macros[2].function, 32);  // the macro image tells which built-in
+    EXPECT_EQ(+back.macros[3].function, 83);
     EXPECT_EQ(back.buttonInfo[macroKeyIndex[3]], 0);
-    EXPECT_EQ(back.macros[4].function, 160);
+    EXPECT_EQ(+back.macros[4].function, 160);
     EXPECT_EQ(back.buttonInfo[37], 0x22);
     EXPECT_EQ(back.exKeyBtnFun[0], 160);
     EXPECT_EQ(back.exKeyBtnFun[1], 176);
@@ -187,7 +187,7 @@ TEST(KeyTableImage, RepeatCountAboveOneMeansOneTime) {
     table.macros[0].repeatCount = 3;
     auto record = test::defaultRecord();
     decodeKeyTable(table, record->groups[0]);
-    EXPECT_EQ(record->groups[0].macros[0].function, 32);
+    EXPECT_EQ(+record->groups[0].macros[0].function, 32);
     EXPECT_EQ(record->groups[0].macros[0].repeatMode, 0);
     EXPECT_EQ(record->groups[0].macros[0].repeatCount, 3);
 }
@@ -266,7 +266,7 @@ TEST(MacroImageFrames, BuiltInsComeBackAsTheLaterOfEqualSequences) {
         auto back = macroSlot({});
         back->repeatCount = 1;
         decodeMacroImage(*image, tableKeyCodes(), *back);
-        EXPECT_EQ(back->function, c.decoded) << c.encoded;
+        EXPECT_EQ(+back->function, c.decoded) << c.encoded;
     }
 }
 
@@ -278,14 +278,14 @@ TEST(MacroImageFrames, RecognitionNeedsOneTimeSingleRepeatAndKeyCodes) {
     auto back = macroSlot({});
     back->repeatCount = 2;
     decodeMacroImage(*image, tableKeyCodes(), *back);
-    EXPECT_EQ(back->function, 32);
+    EXPECT_EQ(+back->function, 32);
 
     // An empty recorded macro stays a macro even when no key codes are known.
     auto empty = macroSlot({});
     ASSERT_TRUE(encodeMacroImage(*empty, VirtualKeyCodes{}, *image));
     empty->repeatCount = 1;
     decodeMacroImage(*image, VirtualKeyCodes{}, *empty);
-    EXPECT_EQ(empty->function, 32);
+    EXPECT_EQ(+empty->function, 32);
 }
 
 TEST(MacroImageFrames, DecodeLimits) {
@@ -299,7 +299,7 @@ TEST(MacroImageFrames, DecodeLimits) {
     decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(back->events[0].key, 0xE1);
     EXPECT_EQ(back->events[1].key, 0);
-    EXPECT_EQ(back->events[1].delay, 4);
+    EXPECT_EQ(+back->events[1].delay, 4);
     EXPECT_EQ(macroEventCount(*back), 1);
 
     // Two modifier bits at once decode as key 0; only function 32 is decoded.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -295,6 +296,43 @@ TEST(RoundTrip, DownloadReportsAreSealedAndInOrder) {
     }
     EXPECT_EQ(tail, expectedTail);
     for (const KeyboardReport& report : tap.reports) EXPECT_TRUE(checksumValid(report));
+    EXPECT_EQ(keyboard.model.badReports(), 0);
+}
+
+TEST(RoundTrip, ReportEdgeCasesAgainstTheModel) {
+    test::Bridge keyboard;
+    auto memory = keyboard.model.memory();
+    std::fill(memory.begin(), memory.end(), 0x5A);
+
+    keyboard.driver.endDownload();
+    EXPECT_EQ(keyboard.model.endDownloads(), 1);
+
+    // The two-report settings write fills 64..120 and nothing beside it.
+    SettingsBlock block{};
+    std::memset(&block, 0x11, sizeof block);
+    keyboard.driver.writeRange(kSettingsFirst, kSettingsLast, asBytes(block));
+    EXPECT_EQ(memory[63], 0x5A);
+    EXPECT_TRUE(std::all_of(memory.begin() + 64, memory.begin() + 121, [](std::uint8_t b) { return b == 0x11; }));
+    EXPECT_EQ(memory[121], 0x5A);
+
+    // The settings read is one request, answered by one reply of 57 useful bytes.
+    keyboard.driver.readRange(kSettingsFirst, kSettingsLast, BlockKind::settings, 0, 0);
+    EXPECT_EQ(keyboard.driver.readBack().received(), 57u);
+    EXPECT_EQ(keyboard.driver.settingsBlock().retained[2], 0x11);
+
+    // The pattern read's second reply carries 2 bytes of the pattern and 60 of
+    // what follows it in memory, which must not reach the block.
+    const std::uint32_t first = patternImageAddress(0, 0);
+    std::fill(memory.begin() + first, memory.begin() + first + 64, 0);
+    memory[first + 63] = 0xFF;
+    keyboard.driver.readRange(first, first + 63, BlockKind::patternImage, 0, 0);
+    const std::vector<std::uint8_t> kept(keyboard.driver.readBack().block().begin(),
+                                         keyboard.driver.readBack().block().end());
+    std::vector<std::uint8_t> expected(64, 0);
+    expected[63] = 0xFF;
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(keyboard.driver.readBack().received(), 64u);
+    EXPECT_EQ(keyboard.events.posts.back(), (test::Posted{1276, 4, 0}));
     EXPECT_EQ(keyboard.model.badReports(), 0);
 }
 
