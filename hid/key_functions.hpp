@@ -62,9 +62,47 @@ struct BuiltInMacro {
     std::array<MacroStep, kBuiltInSteps> steps;
 };
 
+namespace detail {
+inline constexpr std::uint8_t kVkLeftCtrl = 0xA2;
+inline constexpr std::uint8_t kVkF12 = 0x7B;
+
+constexpr BuiltInMacro ctrlPlus(std::int32_t code, std::uint8_t letter) {
+    return {code, {{{0, kVkLeftCtrl}, {0, letter}, {1, letter}, {1, kVkLeftCtrl}, {0, 0}, {0, 0}}}};
+}
+}  // namespace detail
+
 // Functions that the keyboard plays as a short key sequence, in stored order.
 // Several share a sequence; on read-back the later one wins.
-extern const std::array<BuiltInMacro, 14> kBuiltInMacros;
+inline constexpr std::array<BuiltInMacro, 14> kBuiltInMacros = {{
+    detail::ctrlPlus(49, 0x4E),  // IE_NEW_WINDOW
+    detail::ctrlPlus(50, 0x54),  // IE_NEW_TAB
+    detail::ctrlPlus(51, 0x50),  // IE_PRINT
+    detail::ctrlPlus(81, 0x43),  // OF_COPY
+    detail::ctrlPlus(91, 0x56),  // OF_PASTE
+    detail::ctrlPlus(82, 0x58),  // OF_CUT
+    detail::ctrlPlus(87, 0x4E),  // OF_NEW
+    detail::ctrlPlus(88, 0x4F),  // OF_OPEN
+    detail::ctrlPlus(92, 0x50),  // OF_PRINT
+    detail::ctrlPlus(93, 0x59),  // OF_REDO
+    detail::ctrlPlus(94, 0x53),  // OF_SAVE
+    {95, {{{0, detail::kVkF12}, {1, detail::kVkF12}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}},  // OF_SAVE_AS
+    detail::ctrlPlus(96, 0x41),  // OF_SELECT_ALL
+    detail::ctrlPlus(97, 0x5A),  // OF_UNDO
+}};
+
+namespace detail {
+constexpr bool builtInKeysLookedUp() {
+    for (const BuiltInMacro& macro : kBuiltInMacros) {
+        for (const MacroStep& step : macro.steps) {
+            bool found = step.virtualKey == 0;
+            for (const std::uint8_t vk : VirtualKeyCodes::kUsedKeys) found = found || vk == step.virtualKey;
+            if (!found) return false;
+        }
+    }
+    return true;
+}
+}  // namespace detail
+static_assert(detail::builtInKeysLookedUp(), "every key of a built-in macro needs its code looked up");
 
 // The built-in macro of a function code, or null.
 const BuiltInMacro* builtInMacro(std::int32_t code);

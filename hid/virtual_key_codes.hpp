@@ -8,9 +8,9 @@
 namespace zr {
 
 // The key codes that the images need for virtual keys (Left Ctrl at key index
-// 92 and the keys of the built-in macros), taken from the keyboard layout at
-// the moment of a download or read-back, so one image is built from one
-// consistent layout.
+// 92 and the keys of the built-in macros). They are looked up once and handed
+// to the encoders and decoders, so every image of one download or read-back
+// uses the same codes, and tests can pass codes of their own.
 class VirtualKeyCodes {
 public:
     // Every virtual key that an image or its decoder asks for.
