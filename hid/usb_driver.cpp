@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace zr {
@@ -102,9 +104,10 @@ void UsbDriver::readRange(std::uint32_t first, std::uint32_t last, BlockKind kin
                  [&](std::uint32_t a, std::uint32_t d) { sendReport(Command::memory, sub::kReadMemory, a, d); });
 }
 
-void UsbDriver::handleInput(std::span<const std::uint8_t> report) {
+void UsbDriver::handleInput(std::span<const std::uint8_t> report, std::uint32_t identifier) {
     if (report.empty()) return;
     const auto data = report.subspan(1);
+    traceInput(identifier, data);
     if (data.size() >= 3 && data[0] == kInputKeyEvent && data[1] == 0) {
         events_.keyEvent(data[2]);
         return;
@@ -112,6 +115,19 @@ void UsbDriver::handleInput(std::span<const std::uint8_t> report) {
     if (data.size() >= 2 && data[0] == kInputReadReply && data[1] == 0 && readBack_.active()) {
         if (readBack_.append(data.subspan(2))) completeRead();
     }
+}
+
+void UsbDriver::traceInput(std::uint32_t identifier, std::span<const std::uint8_t> data) {
+    char line[96];
+    const auto address = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(data.data()));
+    int n = std::snprintf(line, sizeof line, "ID:0x%x,pBuffer=0x%x , Length=0x%x\n", identifier, address,
+                          static_cast<unsigned>(data.size()));
+    events_.debugLine(std::string_view(line, static_cast<std::size_t>(n)));
+    std::uint8_t first[8] = {};
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 8), first);
+    n = std::snprintf(line, sizeof line, "%02x %02x %02x %02x %02x %02x %02x %02x\n", first[0], first[1], first[2],
+                      first[3], first[4], first[5], first[6], first[7]);
+    events_.debugLine(std::string_view(line, static_cast<std::size_t>(n)));
 }
 
 void UsbDriver::completeRead() {

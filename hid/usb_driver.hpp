@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace zr {
 
@@ -30,6 +31,8 @@ public:
     virtual void keyEvent(std::uint8_t code) = 0;
     // A message to the service window (a finished read: 1276).
     virtual void post(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) = 0;
+    // A diagnostic line; dropped unless the service shows its diagnostics.
+    virtual void debugLine(std::string_view) {}
 };
 
 // The report layer: builds, seals and sends the keyboard's reports, splits
@@ -58,8 +61,9 @@ public:
     // every request at once.
     void readRange(std::uint32_t first, std::uint32_t last, BlockKind kind, std::uint8_t profile, std::uint8_t index);
 
-    // One input report, report number first.
-    void handleInput(std::span<const std::uint8_t> report);
+    // One input report, report number first; identifier is the device
+    // library's, for the diagnostics only.
+    void handleInput(std::span<const std::uint8_t> report, std::uint32_t identifier = 0);
 
     // The settings block as last read or downloaded; its bytes 54..56 are
     // kept for the next download.
@@ -74,6 +78,7 @@ public:
     const ReadBack& readBack() const { return readBack_; }
 
 private:
+    void traceInput(std::uint32_t identifier, std::span<const std::uint8_t> data);
     void completeRead();
     void decodeBlock(BlockKind kind, std::uint8_t profile, std::uint8_t index, std::span<const std::uint8_t> block);
 

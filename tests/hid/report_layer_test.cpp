@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace zr {
@@ -199,6 +200,22 @@ TEST_F(ReportLayerTest, InputReportsThatAreIgnored) {
 
     driver.handleInput(std::vector<std::uint8_t>{0, 8, 0, 177, 9, 9});
     EXPECT_EQ(events.keyEvents, (std::vector<std::uint8_t>{177}));
+}
+
+TEST(ReportLayerDiagnostics, TwoLinesPerInputReport) {
+    struct Lines : test::RecordingEvents {
+        std::vector<std::string> lines;
+        void debugLine(std::string_view line) override { lines.emplace_back(line); }
+    } events;
+    test::RecordingSink sink;
+    auto record = test::defaultRecord();
+    UsbDriver driver(sink, events, *record);
+    const std::vector<std::uint8_t> report = {0, 8, 0, 0xB1};
+    driver.handleInput(report, 0x2A);
+    ASSERT_EQ(events.lines.size(), 2u);
+    EXPECT_TRUE(events.lines[0].starts_with("ID:0x2a,pBuffer=0x")) << events.lines[0];
+    EXPECT_TRUE(events.lines[0].ends_with(" , Length=0x3\n")) << events.lines[0];
+    EXPECT_EQ(events.lines[1], "08 00 b1 00 00 00 00 00\n");
 }
 
 TEST_F(ReportLayerTest, MismatchedBlockIsPostedButNotDecoded) {
