@@ -148,6 +148,9 @@ TEST(KeyTableImage, MacroKeyCellsAndDescriptors) {
     const GroupBlock& back = decoded->groups[1];
     EXPECT_EQ(+back.macros[0].function, 176);
     EXPECT_EQ(+back.macros[1].function, 32);
+    // A macro cell (06 i 00 00) is no remap of the keypad key beneath it.
+    EXPECT_EQ(back.buttonInfo[macroKeyIndex[1]], 0);
+    EXPECT_EQ(back.buttonInfo[macroKeyIndex[2]], 0);
     EXPECT_EQ(back.macros[1].repeatMode, 1);
     EXPECT_EQ(back.macros[1].repeatCount, 1);
     EXPECT_EQ(+back.macros[2].function, 32);  // the macro image tells which built-in
