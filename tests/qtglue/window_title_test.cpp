@@ -2,6 +2,7 @@
 
 #include "core/names.hpp"
 #include "platform/qt/message_event.hpp"
+#include "support/recording_window.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,7 @@ namespace {
 
 constexpr std::string_view kTitle = names::kTitleProgress;
 
-// Records every message event it receives, in order.
-class RecordingWindow : public QWidget {
-public:
-    std::vector<Message> received;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() != MessageEvent::kType) return QWidget::event(event);
-        received.push_back(static_cast<MessageEvent*>(event)->message());
-        return true;
-    }
-};
+using test::RecordingWindow;
 
 class WindowTitleTest : public ::testing::Test {
 protected:
