@@ -36,4 +36,8 @@ private:
     static QString lookup(const TextLookup& document, QStringView section, QStringView key);
 };
 
+// Loads "Skins.xml", "Buttons.xml" and "Strings.xml" of the program folder;
+// a document that cannot be loaded stays empty.
+SkinDocuments LoadSkinDocuments(const std::filesystem::path& programFolder);
+
 }  // namespace zr::skin
