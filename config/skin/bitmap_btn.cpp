@@ -166,6 +166,8 @@ void CBitmapBtn::mouseMoveEvent(QMouseEvent* event) {
             setHover(0);
     }
     postMoveToParent(event->globalPosition().toPoint(), event->buttons(), event->modifiers());
+    // The parent hears of the move through the message only.
+    event->accept();
 }
 
 // The move that takes the mouse off the button also reaches the parent, as

@@ -221,6 +221,22 @@ TEST_F(ButtonTest, ADragThatStartedElsewhereDoesNotLightTheButton) {
     EXPECT_FALSE(button.hovered());
 }
 
+TEST_F(ButtonTest, TakesTheShapeOfAMaskFile) {
+    const test::SkinFolder folder;
+    QImage mask = test::filled(30, 20, 0xFFFFFFFF);
+    for (int x = 0; x < 10; ++x) mask.setPixel(x, 0, 0xFF000000);
+    CBitmapBtn button;
+    place(button);
+    button.SetShapeFromFile(folder.save("shape.bmp", mask));
+    EXPECT_TRUE(button.mask().xored(QRegion(0, 0, 10, 1)).isEmpty());
+
+    QString said;
+    test::answerNextMessageBox(said);
+    button.SetShapeFromFile(folder.path() / "skins" / "missing.bmp");
+    EXPECT_EQ(said, "error");
+    EXPECT_TRUE(button.mask().xored(QRegion(0, 0, 10, 1)).isEmpty());
+}
+
 TEST(PackedPoints, NegativeScreenCoordinatesSurviveTheTrip) {
     for (const QPoint p : {QPoint(0, 0), QPoint(1919, 1079), QPoint(-1, -2), QPoint(-1280, 300), QPoint(32767, -32768)})
         EXPECT_EQ(msg::unpackPoint(msg::packPoint(p)), p);

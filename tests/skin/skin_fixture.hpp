@@ -3,8 +3,11 @@
 #include "config/skin/skin_documents.hpp"
 #include "support/temp_folder.hpp"
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QString>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -48,6 +51,16 @@ inline QImage filled(int width, int height, QRgb colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// Once the next modal message box is up, notes its text in `said` and closes it.
+inline void answerNextMessageBox(QString& said) {
+    QTimer::singleShot(0, [&said] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+    });
 }
 
 }  // namespace zr::test

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 namespace zr::skin {
 namespace {
@@ -50,12 +47,7 @@ TEST_F(SkinWindowTest, TakesShapeBackgroundsAndSizeFromItsSection) {
 TEST_F(SkinWindowTest, AMaskThatGivesNoShapeSaysErrorAndLeavesTheWindowRectangular) {
     QWidget window;
     QString said;
-    QTimer::singleShot(0, [&said] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            said = box->text();
-            box->accept();
-        }
-    });
+    test::answerNextMessageBox(said);
     const WindowSkin skin = SkinWindow(window, documents(u"nothing.bmp"), u"DLG");
     EXPECT_EQ(said, "error");
     EXPECT_TRUE(window.mask().isEmpty());
