@@ -102,6 +102,8 @@ CBitmapBtn* CBmpMenu::rowButton(int row) const {
 }
 
 void CBmpMenu::Open() {
+    if (opened_) return;
+    opened_ = true;
     const QImage& normal = pictures_[0];
     const int count = static_cast<int>(items_.size());
     // An empty menu has no rows to share the picture among.

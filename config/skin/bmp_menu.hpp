@@ -49,7 +49,7 @@ public:
     // Marks the item at `index` as opening a submenu and appends a sub-item to it.
     void AddSubItem(int index, const QString& text, std::uint32_t id);
 
-    // Builds the rows from the items and pictures, and shows the menu at (x, y).
+    // Builds the rows from the items and pictures, and shows the menu at (x, y); once.
     void Open();
 
     const std::vector<BMPMENUINFO>& items() const { return items_; }
@@ -96,6 +96,7 @@ private:
     std::unique_ptr<CBitmapBtn> extra_;
     QPointer<CBmpMenu> submenu_;
     int submenuRow_ = -1;
+    bool opened_ = false;
 
     static const platform::MessageHandler<CBmpMenu> kMessages[4];
 };

@@ -130,12 +130,12 @@ TEST_F(MenuTest, ChoosingAnItemPostsItsIndexAndId) {
 }
 
 TEST_F(MenuTest, ASubItemIsReportedWithItsParentItem) {
-    CBmpMenu& menu = openMenu(5);
+    CBmpMenu& menu = openMenu(3);
+    menu.AppendItem(QStringLiteral("Item 3"), 48);
+    menu.AppendItem(QStringLiteral("Item 4"), 4101);
     menu.AddSubItem(3, QStringLiteral("Sub 0"), 47);
     menu.AddSubItem(3, QStringLiteral("Sub 1"), 49);
     menu.Open();
-    // Give item 3 the id 48 of the worked example.
-    const_cast<BMPMENUINFO&>(menu.items()[3]).id = 48;
 
     // An item with sub-items reports nothing when clicked; resting on it opens its submenu.
     QTest::mouseClick(menu.rowButton(3), Qt::LeftButton, {}, {5, 5});
