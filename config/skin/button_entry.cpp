@@ -35,10 +35,16 @@ std::int32_t saturatedSum(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+// Widgets are at most 2^24 - 1 pixels wide; keeping every coordinate within
+// 2^24 lets the rectangle's edges be computed without overflow.
+constexpr std::int64_t kLimit = 1 << 24;
+
 QRect ButtonEntry::rect() const {
-    const std::int64_t width = std::max<std::int64_t>(0, std::int64_t{right} - left);
-    const std::int64_t height = std::max<std::int64_t>(0, std::int64_t{bottom} - top);
-    return {left, top, static_cast<int>(std::min(width, kMax)), static_cast<int>(std::min(height, kMax))};
+    const std::int64_t x = std::clamp<std::int64_t>(left, -kLimit, kLimit);
+    const std::int64_t y = std::clamp<std::int64_t>(top, -kLimit, kLimit);
+    const std::int64_t width = std::clamp<std::int64_t>(std::int64_t{right} - left, 0, kLimit);
+    const std::int64_t height = std::clamp<std::int64_t>(std::int64_t{bottom} - top, 0, kLimit);
+    return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height)};
 }
 
 ButtonEntry ParseButtonEntry(QStringView entry) {

@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ButtonEntry, RectangleNeverHasANegativeSize) {
     EXPECT_EQ(ParseButtonEntry(u"K,10,20,30,40,,").rect(), QRect(10, 20, 30, 40));
     EXPECT_EQ(ParseButtonEntry(u"K,10,20,-30,-40,,").rect().size(), QSize(0, 0));
+    // Far-off values give a rectangle that can still be measured.
+    const QRect far = ParseButtonEntry(u"K,-99999999999,0,99999999999,99999999999,,").rect();
+    EXPECT_EQ(far.left(), -(1 << 24));
+    EXPECT_EQ(far.width(), 1 << 24);
+    EXPECT_EQ(far.height(), 1 << 24);
 }
 
 }  // namespace
