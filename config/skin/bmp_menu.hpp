@@ -40,6 +40,7 @@ MenuPicturePaths MenuPictures(const SkinDocuments& documents, const QString& bas
 // itself; its owner closes it through the open-menu slot.
 class CBmpMenu : public QWidget {
 public:
+    // The owner is the menu's Qt parent; the documents must outlive the menu.
     CBmpMenu(QWidget* owner, const SkinDocuments& documents);
     ~CBmpMenu() override;
 
