@@ -1,0 +1,248 @@
+#include "config/skin/bitmap_btn.hpp"
+
+#include "config/skin/control_messages.hpp"
+#include "config/skin/mask_region.hpp"
+#include "config/skin/skin_fonts.hpp"
+#include "config/skin/skin_image.hpp"
+#include "config/skin/skin_window.hpp"
+#include "platform/qt/message_event.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <span>
+
+namespace zr::skin {
+namespace {
+
+std::int64_t keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    std::int64_t flags = 0;
+    if (buttons & Qt::LeftButton) flags |= msg::kLeftButtonFlag;
+    if (buttons & Qt::RightButton) flags |= msg::kRightButtonFlag;
+    if (buttons & Qt::MiddleButton) flags |= msg::kMiddleButtonFlag;
+    if (modifiers & Qt::ShiftModifier) flags |= msg::kShiftFlag;
+    if (modifiers & Qt::ControlModifier) flags |= msg::kControlFlag;
+    return flags;
+}
+
+Qt::Alignment horizontal(int textAlign) {
+    if (textAlign == 0) return Qt::AlignLeft;
+    if (textAlign == 1) return Qt::AlignHCenter;
+    return Qt::AlignRight;
+}
+
+}  // namespace
+
+CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent) {
+    setMouseTracking(true);
+    // Clicked, but never reached by Tab: the buttons are not operated from the keyboard.
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { platform::sendMessage(parentWidget(), msg::kCommand, msg::kButtonClicked, platform::handleOf(this)); });
+}
+
+CBitmapBtn::~CBitmapBtn() = default;
+
+void CBitmapBtn::ReadGlobalFont(const SkinDocuments& documents) {
+    const QString face = documents.string(u"GLOBAL", u"FONT");
+    if (!face.isEmpty()) faceName = face;
+    const QString size = documents.string(u"GLOBAL", u"BTN_FONT_SIZE");
+    if (const auto height = ReadDecimal(size); !size.isEmpty() && height) textHeight = *height;
+}
+
+void CBitmapBtn::SetPictures(const QImage* normal, const QImage* hover, const QImage* pressed,
+                             const QImage* disabled, const QRect& rect) {
+    if (normal != nullptr) CutImage(normal_, *normal, rect);
+    if (hover != nullptr) CutImage(hoverPicture_, *hover, rect);
+    if (pressed != nullptr) CutImage(pressed_, *pressed, rect);
+    if (disabled != nullptr) CutImage(disabled_, *disabled, rect);
+}
+
+void CBitmapBtn::SetText(const QString& text, int margin, bool marginFromLeft) {
+    if (text == text_ && margin == textMargin_) return;
+    text_ = text;
+    textMargin_ = margin;
+    marginFromLeft_ = marginFromLeft;
+    update();
+}
+
+void CBitmapBtn::SetTooltip(const QString& text) { setToolTip(text); }
+
+void CBitmapBtn::SetShapeFromFile(const std::filesystem::path& path) {
+    if (!SetShapeFromMask(*this, path)) ShowSkinError(this);
+}
+
+ButtonFace CBitmapBtn::face() const {
+    return ChooseFace({.toggle = toggle,
+                       .checked = checked,
+                       .hoverInverted = hoverInverted,
+                       .hover = hover_ != 0,
+                       .pressed = isDown(),
+                       .disabled = !isEnabled()});
+}
+
+const QImage& CBitmapBtn::picture(ButtonPicture which) const {
+    switch (which) {
+        case ButtonPicture::Hover: return hoverPicture_;
+        case ButtonPicture::Pressed: return pressed_;
+        case ButtonPicture::Disabled: return disabled_;
+        case ButtonPicture::Normal: break;
+    }
+    return normal_;
+}
+
+QRgb CBitmapBtn::colour(TextColour which) const {
+    switch (which) {
+        case TextColour::Hovered: return textColourHovered;
+        case TextColour::Disabled: return textColourDisabled;
+        case TextColour::AtRest: break;
+    }
+    return textColourAtRest;
+}
+
+void CBitmapBtn::drawFinal(QPainter& painter, const QImage& image) const {
+    if (image.isNull()) return;
+    painter.drawImage(pressShift && isDown() ? QPoint(1, 1) : QPoint(0, 0), image);
+}
+
+void CBitmapBtn::DrawItem(QPainter& painter) {
+    const ButtonFace chosen = face();
+    const QImage& shown = picture(chosen.picture);
+    if (text_.isEmpty()) {
+        drawFinal(painter, shown);
+        return;
+    }
+    QImage canvas(size(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter on(&canvas);
+    if (!shown.isNull()) on.drawImage(0, 0, shown);
+
+    QFont font;
+    if (!faceName.isEmpty()) font.setFamily(faceName);
+    font.setStyleHint(QFont::SansSerif);
+    if (textHeight != 0) font.setPixelSize(std::max(1, std::abs(textHeight)));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(textWeight, 1, 1000)));
+    on.setFont(font);
+    on.setPen(QColor::fromRgb(colour(chosen.colour)));
+    QRect area = rect();
+    if (marginFromLeft_)
+        area.setLeft(area.left() + textMargin_);
+    else
+        area.setRight(area.right() - textMargin_);
+    const QString line = QFontMetrics(font).elidedText(text_, Qt::ElideRight, std::max(0, area.width()));
+    on.drawText(area, static_cast<int>((horizontal(textAlign) | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine, line);
+    on.end();
+    drawFinal(painter, canvas);
+}
+
+void CBitmapBtn::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawItem(painter);
+}
+
+void CBitmapBtn::setHover(int hover) {
+    if (hover_ == hover) return;
+    hover_ = hover;
+    update();
+}
+
+void CBitmapBtn::postMoveToParent(QPoint globalPosition, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    platform::postMessage(parentWidget(), msg::kMouseMove, keyFlags(buttons, modifiers), msg::packPoint(globalPosition));
+}
+
+void CBitmapBtn::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
+    const bool leftHeld = (event->buttons() & Qt::LeftButton) != 0;
+    // A drag that started elsewhere does not light the button.
+    if (!(leftHeld && hover_ == 0)) {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (inside && hover_ == 0 && QApplication::activeWindow() != nullptr && parentWidget() != nullptr)
+            setHover(1);
+        else if (!inside)
+            setHover(0);
+    }
+    postMoveToParent(event->globalPosition().toPoint(), event->buttons(), event->modifiers());
+    // The parent hears of the move through the message only.
+    event->accept();
+}
+
+// The move that takes the mouse off the button also reaches the parent, as
+// the last one seen while the button held the mouse.
+void CBitmapBtn::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    setHover(0);
+    postMoveToParent(QCursor::pos(), QApplication::mouseButtons(), QApplication::keyboardModifiers());
+}
+
+void CBitmapBtn::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    setHover(0);
+}
+
+void CBitmapBtn::mousePressEvent(QMouseEvent* event) {
+    QWidget* owner = parentWidget();
+    if (event->button() == Qt::RightButton) {
+        platform::sendMessage(owner, msg::kCommand, msg::kRightButton, platform::handleOf(this));
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    if (owner != nullptr && !owner->isActiveWindow()) owner->setFocus(Qt::MouseFocusReason);
+    if (autoRepeat) repeatTimer_.start(std::max(1, repeatInterval), Qt::PreciseTimer, this);
+    QAbstractButton::mousePressEvent(event);
+}
+
+void CBitmapBtn::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    repeatTimer_.stop();
+    if (!toggle) {
+        QAbstractButton::mouseReleaseEvent(event);
+        return;
+    }
+    setDown(false);
+    checked = !checked;
+    update();
+    event->accept();
+    platform::sendMessage(parentWidget(), msg::kCommand, msg::kToggleReleased, platform::handleOf(this));
+}
+
+void CBitmapBtn::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void CBitmapBtn::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+
+void CBitmapBtn::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != repeatTimer_.timerId()) {
+        QAbstractButton::timerEvent(event);
+        return;
+    }
+    platform::postMessage(parentWidget(), msg::kCommand, msg::kRepeatTick, platform::handleOf(this));
+}
+
+int SelectInGroup(std::int64_t chosen, std::span<CBitmapBtn* const> buttons, int* index) {
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const CBitmapBtn* button) {
+        return button != nullptr && platform::handleOf(button) == chosen;
+    });
+    if (found == buttons.end()) return -1;
+    const int position = static_cast<int>(found - buttons.begin());
+    for (CBitmapBtn* button : buttons) {
+        if (button == nullptr) continue;
+        const bool want = button == *found;
+        if (button->checked != want) {
+            button->checked = want;
+            button->update();
+        }
+    }
+    if (index != nullptr) *index = position;
+    return position;
+}
+
+}  // namespace zr::skin

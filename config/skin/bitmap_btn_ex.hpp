@@ -1,0 +1,37 @@
+#pragma once
+
+#include "config/skin/bitmap_btn.hpp"
+
+#include <algorithm>
+
+namespace zr::skin {
+
+// The constant alpha of the light overlay for a light level of 0..100: at
+// most 170 of 255, so a fully lit key still shows some of its unlit picture.
+constexpr int OverlayAlpha(int lightLevel) { return std::clamp(lightLevel, 0, 100) * 170 / 100; }
+
+// A skinned button that can show a light over itself: its lit picture
+// blended over its unlit one with the strength `lightLevel`. Used by the key
+// buttons of the keyboard picture and by the lighting pages.
+class CBitmapBtnEx : public CBitmapBtn {
+public:
+    using CBitmapBtn::CBitmapBtn;
+    ~CBitmapBtnEx() override;
+
+    // Cuts the lit and unlit pictures from the two sources at `rect`.
+    void SetLightPictures(const QImage& lit, const QImage& unlit, const QRect& rect);
+
+    // Whether the light is drawn in the present state: never with a text or
+    // when checked; without `lightOnHover` while not hovered, with it only while hovered.
+    bool showsLight() const;
+
+    QImage litPicture;
+    QImage unlitPicture;
+    int lightLevel = 0;  // 0..100; 0 = no light
+    bool lightOnHover = false;
+
+protected:
+    void DrawItem(QPainter& painter) override;
+};
+
+}  // namespace zr::skin

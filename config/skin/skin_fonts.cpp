@@ -1,0 +1,58 @@
+#include "config/skin/skin_fonts.hpp"
+
+#include <QFontDatabase>
+
+#include <limits>
+
+namespace zr::skin {
+namespace {
+
+constexpr int kDefaultGlowSize = 12;
+constexpr int kDefaultPlainPoints = 7;
+
+// A size that is missing, unreadable or not positive would give no visible
+// text at all; the default is used instead.
+int positiveOr(std::optional<int> value, int fallback) { return value && *value > 0 ? *value : fallback; }
+
+}  // namespace
+
+std::optional<int> ReadDecimal(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    qsizetype at = 0;
+    bool negative = false;
+    if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-')) negative = trimmed[at++] == u'-';
+    const qsizetype digits = at;
+    long long value = 0;
+    while (at < trimmed.size() && trimmed[at] >= u'0' && trimmed[at] <= u'9') {
+        if (value <= std::numeric_limits<int>::max()) value = value * 10 + (trimmed[at].unicode() - u'0');
+        ++at;
+    }
+    if (at == digits) return std::nullopt;
+    if (value > std::numeric_limits<int>::max()) value = std::numeric_limits<int>::max();
+    return static_cast<int>(negative ? -value : value);
+}
+
+QString SkinFontFamily(const SkinDocuments& documents) {
+    const QString face = documents.string(u"GLOBAL", u"FONT");
+    if (face.isEmpty() || !QFontDatabase::hasFamily(face)) return QStringLiteral("Arial");
+    return face;
+}
+
+int GlowCaptionSize(const SkinDocuments& documents) {
+    return positiveOr(ReadDecimal(documents.string(u"GLOBAL", u"FONT_SIZE")), kDefaultGlowSize);
+}
+
+int PlainCaptionPoints(const SkinDocuments& documents) {
+    return positiveOr(ReadDecimal(documents.string(u"GLOBAL", u"FONT_SIZE2")), kDefaultPlainPoints);
+}
+
+QFont PlainCaptionFont(const SkinDocuments& documents, int extraPoints) {
+    QFont font(SkinFontFamily(documents));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(PlainCaptionPoints(documents) + extraPoints);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    return font;
+}
+
+}  // namespace zr::skin

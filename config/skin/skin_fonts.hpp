@@ -1,0 +1,30 @@
+#pragma once
+
+#include "config/skin/skin_documents.hpp"
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+namespace zr::skin {
+
+// A decimal number at the start of a text, as the font settings are written;
+// nothing when the text does not start with one.
+std::optional<int> ReadDecimal(QStringView text);
+
+// The face of every caption and button text: "FONT" of section "GLOBAL", or
+// "Arial" when it is empty or the system has no such family.
+QString SkinFontFamily(const SkinDocuments& documents);
+
+// "FONT_SIZE" of "GLOBAL": the size of glowing captions, 12 when not set.
+int GlowCaptionSize(const SkinDocuments& documents);
+
+// "FONT_SIZE2" of "GLOBAL": the point size of plain captions, 7 when not set.
+int PlainCaptionPoints(const SkinDocuments& documents);
+
+// The regular font of plain captions: the skin's face at "FONT_SIZE2" plus
+// `extraPoints` points.
+QFont PlainCaptionFont(const SkinDocuments& documents, int extraPoints = 0);
+
+}  // namespace zr::skin
