@@ -51,21 +51,22 @@ bool BusClient::send(const BusPacket& packet) {
 
 std::optional<BusPacket> BusClient::receive() {
     std::uint8_t buffer[kMaxBusPacket + 1];
-    while (connected_) {
+    for (;;) {
         const ssize_t n = ::recv(socket_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            if (errno != EAGAIN && errno != EWOULDBLOCK) connected_ = false;
-            return std::nullopt;
-        }
-        if (n == 0) {
+        // A library that closed with our packets unread reports that once;
+        // the reports it sent before are still queued.
+        if (n < 0 && errno == ECONNRESET) {
             connected_ = false;
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) connected_ = false;
             return std::nullopt;
         }
         auto packet = decodeBusPacket({buffer, static_cast<std::size_t>(n)});
         if (packet && packet->kind == BusKind::OutputReport) return packet;
     }
-    return std::nullopt;
 }
 
 }  // namespace zr::hid

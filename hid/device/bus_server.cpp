@@ -58,6 +58,9 @@ private:
         while (open_) {
             const ssize_t n = ::recv(socket_.native_handle(), buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
             if (n < 0 && errno == EINTR) continue;
+            // A keyboard that left with our reports unread says so once; what
+            // it sent before leaving is still queued, then comes the end.
+            if (n < 0 && errno == ECONNRESET) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
             if (n <= 0) {
                 leave();
@@ -115,6 +118,7 @@ void BusServer::shutdown() {
     asio::error_code ignored;
     listener_.close(ignored);
     ::unlink(socketPath_.c_str());
+    lock_ = UniqueFd();
     for (const auto& connection : connections_) connection->shutdown();
     connections_.clear();
 }
