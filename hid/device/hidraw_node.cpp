@@ -1,5 +1,6 @@
 #include "hid/device/hidraw_node.hpp"
 
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +12,25 @@ namespace {
 // report number.
 constexpr std::size_t kReadBufferSize = 16384 + 1;
 
+int epollFor(int fd) {
+    const int set = ::epoll_create1(EPOLL_CLOEXEC);
+    if (set < 0) return -1;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    if (::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) != 0) {
+        ::close(set);
+        return -1;
+    }
+    return set;
+}
+
 }  // namespace
 
 HidrawNode::HidrawNode(asio::io_context& loop, int fd, const HidrawInterface& interface)
-    : node_(loop, fd), interface_(interface), buffer_(kReadBufferSize) {}
+    : node_(fd), readable_(loop), interface_(interface), buffer_(kReadBufferSize) {
+    const int set = epollFor(fd);
+    if (set >= 0) readable_.assign(set);
+}
 
 void HidrawNode::start(ReportHandler onReport, LostHandler onLost) {
     onReport_ = std::move(onReport);
@@ -27,18 +43,19 @@ void HidrawNode::write(std::span<const std::uint8_t> report) {
     const auto bytes = framedForWrite(interface_, report);
     ssize_t n;
     do {
-        n = ::write(node_.native_handle(), bytes.data(), bytes.size());
+        n = ::write(node_.get(), bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
 }
 
 void HidrawNode::close() {
     open_ = false;
     asio::error_code ignored;
-    node_.close(ignored);
+    readable_.close(ignored);
+    node_ = UniqueFd();
 }
 
 void HidrawNode::waitForReports() {
-    node_.async_wait(asio::posix::stream_descriptor::wait_read, [self = shared_from_this()](const asio::error_code& error) {
+    readable_.async_wait(asio::posix::stream_descriptor::wait_read, [self = shared_from_this()](const asio::error_code& error) {
         if (!self->open_) return;
         if (error) {
             self->close();
@@ -51,7 +68,7 @@ void HidrawNode::waitForReports() {
 
 void HidrawNode::readReports() {
     while (open_) {
-        const ssize_t n = ::read(node_.native_handle(), buffer_.data() + 1, buffer_.size() - 1);
+        const ssize_t n = ::read(node_.get(), buffer_.data() + 1, buffer_.size() - 1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n <= 0) {

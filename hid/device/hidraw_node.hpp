@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/unique_fd.hpp"
 #include "hid/device/hidraw_interface.hpp"
 
 #include <asio/io_context.hpp>
@@ -34,7 +35,11 @@ private:
     void waitForReports();
     void readReports();
 
-    asio::posix::stream_descriptor node_;
+    UniqueFd node_;
+    // Asio waits on an epoll set that holds only the node: Asio switches the
+    // descriptors it waits on to non-blocking with an ioctl, which emulated
+    // nodes (umockdev in the tests) refuse. The node is opened non-blocking.
+    asio::posix::stream_descriptor readable_;
     HidrawInterface interface_;
     ReportHandler onReport_;
     LostHandler onLost_;
