@@ -3,6 +3,8 @@
 #include "hid/device/bus_peer.hpp"
 #include "platform/socket_address.hpp"
 
+#include <asio/post.hpp>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -13,6 +15,8 @@
 #include <optional>
 
 namespace zr::hid {
+
+constexpr std::size_t kPacketsPerTurn = 64;
 
 // One accepted virtual keyboard.
 class BusConnection : public std::enable_shared_from_this<BusConnection> {
@@ -55,7 +59,15 @@ private:
     void readPackets() {
         // One byte more than the longest packet, so an over-long one shows.
         std::uint8_t buffer[kMaxBusPacket + 1];
-        while (open_) {
+        for (std::size_t handled = 0; open_; ++handled) {
+            // A keyboard that never stops sending still lets the rest of the
+            // loop run in between.
+            if (handled == kPacketsPerTurn) {
+                asio::post(socket_.get_executor(), [self = shared_from_this()] {
+                    if (self->open_) self->readPackets();
+                });
+                return;
+            }
             const ssize_t n = ::recv(socket_.native_handle(), buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
             if (n < 0 && errno == EINTR) continue;
             // A keyboard that left with our reports unread says so once; what

@@ -4,6 +4,8 @@
 #include "hid/device/bus_server.hpp"
 #include "hid/device/udev_source.hpp"
 
+#include <utility>
+
 namespace zr::hid {
 
 HidDevice::HidDevice(asio::io_context& loop) : loop_(loop) {}
@@ -20,7 +22,7 @@ bool HidDevice::startMonitoring(NotificationHandler handler) {
         table_.announceAll();
         return true;
     }
-    if (const auto path = busPath_ ? busPath_ : busSocketPath()) bus_ = BusServer::start(loop_, table_, *path);
+    if (const auto path = busSocketPath()) bus_ = BusServer::start(loop_, table_, *path);
     if (udevEnabled_) udev_ = UdevSource::start(loop_, table_);
     const bool started = monitoring();
     // The arrival handler may stop monitoring while the present nodes are

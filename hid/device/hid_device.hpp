@@ -6,9 +6,7 @@
 #include <asio/io_context.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <span>
 
 namespace zr::hid {
@@ -19,9 +17,10 @@ class UdevSource;
 // The HID library of the device service: finds the keyboard's interfaces,
 // announces their arrival and removal, delivers input reports and writes
 // reports. Interfaces come from udev and hidraw (real keyboards) and from the
-// virtual bus (virtual keyboards) alike. Everything happens on the given
-// loop: the handlers are called from it, and the library runs no thread.
-// Handlers may call any operation except destroying the library.
+// virtual bus ("hid-bus" in the runtime folder, for virtual keyboards) alike.
+// Everything happens on the given loop: the handlers are called from it, and
+// the library runs no thread. Handlers may call any operation except
+// destroying the library; the loop must outlive the library.
 class HidDevice {
 public:
     explicit HidDevice(asio::io_context& loop);
@@ -47,8 +46,6 @@ public:
 
     bool monitoring() const { return udev_ != nullptr || bus_ != nullptr; }
 
-    // Where the virtual bus listens; by default "hid-bus" in the runtime folder.
-    void setBusSocketPath(std::filesystem::path path) { busPath_ = std::move(path); }
     // Whether real keyboards are watched; tests of the virtual bus turn it off.
     void setUdevEnabled(bool enabled) { udevEnabled_ = enabled; }
 
@@ -57,7 +54,6 @@ private:
     InterfaceTable table_;
     std::shared_ptr<UdevSource> udev_;
     std::shared_ptr<BusServer> bus_;
-    std::optional<std::filesystem::path> busPath_;
     bool udevEnabled_ = true;
 };
 

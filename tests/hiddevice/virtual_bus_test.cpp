@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace zr::hid {
@@ -141,6 +142,23 @@ TEST_F(VirtualBusTest, TwoKeyboardsGetDistinctIdsAndLeaveApart) {
     ASSERT_TRUE(runUntil([&] { return states.size() == 3; }));
     EXPECT_EQ(states[2].state, kInterfaceRemoved);
     EXPECT_EQ(states[2].deviceId, states[1].deviceId);
+}
+
+TEST_F(VirtualBusTest, ABurstOfReportsArrivesWholeAndInOrder) {
+    ASSERT_TRUE(start());
+    auto client = BusClient::connect();
+    ASSERT_TRUE(client && client->announce(0, kVendor));
+    ASSERT_TRUE(runUntil([&] { return states.size() == 1; }));
+    // The keyboard sends faster than the loop reads, from a thread of its own.
+    constexpr int kReports = 300;
+    std::thread keyboard([&client] {
+        for (int i = 0; i < kReports; ++i) client->sendReport(0, numberedBytes(static_cast<std::uint8_t>(i)));
+    });
+    const bool all = runUntil([&] { return inputs.size() == kReports; });
+    device.stopMonitoring();  // a keyboard still blocked in sending gets its error
+    keyboard.join();
+    ASSERT_TRUE(all) << inputs.size();
+    for (int i = 0; i < kReports; ++i) EXPECT_EQ(inputs[i].report[1], static_cast<std::uint8_t>(i));
 }
 
 TEST_F(VirtualBusTest, LastReportsOfALeavingKeyboardStillArrive) {
