@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NullSink sink;
     CountingEvents events;
     auto driver = std::make_unique<UsbDriver>(sink, events, *record);
-    driver->setKeyCodes(VirtualKeyCodes::from([](unsigned vk) { return vk == 0xA2 ? 0xE0 : vk - 0x3D; }));
 
     const auto kind = static_cast<BlockKind>(data[0] % 6);
     const std::size_t natural = blockSize(kind);
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     clamp(*record);
-    const VirtualKeyCodes codes;
+    const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
     (void)encodeSettingsBlock(*record, driver->settingsBlock());
     auto image = std::make_unique<MacroImage>();
     for (const GroupBlock& group : record->groups) {

@@ -68,7 +68,8 @@ public:
     // only mode and profile.
     void setArrivalFlag(bool set) { arrivalFlag_ = set; }
     bool arrivalFlag() const { return arrivalFlag_; }
-    // Key codes of the current keyboard layout, for recognising built-in macros.
+    // Key codes for recognising built-in macros; those of the key-code table
+    // until the service sets the current layout's.
     void setKeyCodes(const VirtualKeyCodes& codes) { keyCodes_ = codes; }
     const ReadBack& readBack() const { return readBack_; }
 
@@ -81,7 +82,7 @@ private:
     ConfigRecord& record_;
     ReadBack readBack_;
     SettingsBlock settingsBlock_{};
-    VirtualKeyCodes keyCodes_;
+    VirtualKeyCodes keyCodes_ = VirtualKeyCodes::fromKeyCodeTable();
     bool arrivalFlag_ = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/key_code_table.hpp"
+
 #include <array>
 #include <cstdint>
 
@@ -24,6 +26,9 @@ public:
         for (const std::uint8_t vk : kUsedKeys) codes.usage_[vk] = static_cast<std::uint8_t>(usageOf(vk));
         return codes;
     }
+
+    // From the key-code table, whose key positions hold in every layout.
+    static VirtualKeyCodes fromKeyCodeTable() { return from([](int vk) { return usageFromVirtualKey(vk); }); }
 
     std::uint8_t usage(std::uint8_t virtualKey) const { return usage_[virtualKey]; }
 

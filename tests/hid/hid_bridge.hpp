@@ -19,7 +19,7 @@ struct Bridge : ReportSink {
     KeyboardModel model{[this](std::span<const std::uint8_t> report) { listener->handleInput(report); }};
     int reportsSent = 0;
 
-    Bridge() { driver.setKeyCodes(usKeyCodes()); }
+    Bridge() { driver.setKeyCodes(tableKeyCodes()); }
 
     SendResult send(const KeyboardReport& report) override {
         ++reportsSent;

@@ -13,15 +13,7 @@
 
 namespace zr::test {
 
-// Key codes of a US layout for the virtual keys the images use.
-inline VirtualKeyCodes usKeyCodes() {
-    return VirtualKeyCodes::from([](unsigned vk) -> unsigned {
-        if (vk >= 0x41 && vk <= 0x5A) return 0x04 + (vk - 0x41);
-        if (vk == 0xA2) return 0xE0;
-        if (vk == 0x7B) return 0x45;
-        return 0;
-    });
-}
+inline VirtualKeyCodes tableKeyCodes() { return VirtualKeyCodes::fromKeyCodeTable(); }
 
 inline std::unique_ptr<ConfigRecord> defaultRecord() {
     auto record = std::make_unique<ConfigRecord>();

@@ -15,7 +15,7 @@
 namespace zr {
 namespace {
 
-using test::usKeyCodes;
+using test::tableKeyCodes;
 
 std::vector<std::uint8_t> bytesOf(const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
@@ -96,7 +96,7 @@ TEST(SettingsBlockImage, HotKeyRowsRebuiltFromMasks) {
 
 TEST(KeyTableImage, DefaultRecord) {
     const auto record = test::defaultRecord();
-    const KeyTable table = encodeKeyTable(record->groups[0], usKeyCodes());
+    const KeyTable table = encodeKeyTable(record->groups[0], tableKeyCodes());
     for (int c = 0; c < kKeyTableCells; ++c) {
         const KeyCell expected = c == 16 ? KeyCell{0x00, 0xE0, 0x00, 0x00} : kCellUnassigned;
         EXPECT_EQ(bytesOf(table.cells[c], 4), bytesOf(expected.data(), 4)) << c;
@@ -126,7 +126,7 @@ TEST(KeyTableImage, MacroKeyCellsAndDescriptors) {
     group.macros[4].function = 48;  // a menu group: no cell, no image
     group.exKeyBtnFun[1] = 176;
 
-    const KeyTable table = encodeKeyTable(group, usKeyCodes());
+    const KeyTable table = encodeKeyTable(group, tableKeyCodes());
     EXPECT_EQ(cellOf(table, macroKeyPosition(0)), kCellDisabled);
     EXPECT_EQ(cellOf(table, macroKeyPosition(1)), macroCell(1));
     EXPECT_EQ(cellOf(table, macroKeyPosition(2)), macroCell(2));
@@ -195,7 +195,7 @@ TEST(KeyTableImage, RepeatCountAboveOneMeansOneTime) {
 TEST(MacroImageFrames, ShiftAAndBack) {
     const auto slot = macroSlot({{0, 0xE1, 5}, {0, 0x04, 0}, {1, 0x04, 3}, {1, 0xE1, 2}});
     auto image = std::make_unique<MacroImage>();
-    ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
     EXPECT_EQ(frameBytes(*image, 0), (std::vector<std::uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 5}));
     EXPECT_EQ(frameBytes(*image, 1), (std::vector<std::uint8_t>{2, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(frameBytes(*image, 2), (std::vector<std::uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 3}));
@@ -204,7 +204,7 @@ TEST(MacroImageFrames, ShiftAAndBack) {
     EXPECT_EQ(frameBytes(*image, 5), std::vector<std::uint8_t>(10, 0));
 
     auto back = macroSlot({{0, 0x09, 9}, {0, 0x0A, 9}, {0, 0x0B, 9}, {0, 0x0C, 9}, {0, 0x0D, 9}});
-    decodeMacroImage(*image, usKeyCodes(), *back);
+    decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(bytesOf(back.get(), sizeof *back), bytesOf(slot.get(), sizeof *slot));
 }
 
@@ -213,12 +213,12 @@ TEST(MacroImageFrames, FullSlotEndsAtByte12200) {
     for (int s = 0; s < kMacroEventCount; ++s)
         slot->events[s] = {static_cast<std::uint8_t>(s % 2), static_cast<std::uint8_t>(0x04 + (s / 2) % 26), 0x0102};
     auto image = std::make_unique<MacroImage>();
-    ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
     EXPECT_EQ(frameBytes(*image, 1219), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2}));
     EXPECT_EQ(bytesOf(reinterpret_cast<const std::uint8_t*>(image.get()) + 12200, 10),
               (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x80, 0, 1}));
     auto back = macroSlot({});
-    decodeMacroImage(*image, usKeyCodes(), *back);
+    decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(bytesOf(back->events, sizeof back->events), bytesOf(slot->events, sizeof slot->events));
 }
 
@@ -226,7 +226,7 @@ TEST(MacroImageFrames, UnheldReleaseAndEighthKey) {
     // Up of a key never pressed: the frame repeats the held keys, keeping its delay.
     const auto stray = macroSlot({{0, 0x04, 1}, {1, 0x05, 7}, {1, 0x04, 1}});
     auto image = std::make_unique<MacroImage>();
-    ASSERT_TRUE(encodeMacroImage(*stray, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*stray, tableKeyCodes(), *image));
     EXPECT_EQ(frameBytes(*image, 1), (std::vector<std::uint8_t>{0, 4, 0, 0, 0, 0, 0, 0, 0, 7}));
     EXPECT_EQ(frameBytes(*image, 2), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
@@ -234,7 +234,7 @@ TEST(MacroImageFrames, UnheldReleaseAndEighthKey) {
     auto slot = macroSlot({});
     for (int k = 0; k < 8; ++k) slot->events[k] = {0, static_cast<std::uint8_t>(0x04 + k), 0};
     slot->events[8] = {1, 0x04, 0};
-    ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
     EXPECT_EQ(frameBytes(*image, 7), (std::vector<std::uint8_t>{0, 4, 5, 6, 7, 8, 9, 10, 0, 0}));
     EXPECT_EQ(frameBytes(*image, 8), (std::vector<std::uint8_t>{0, 5, 6, 7, 8, 9, 10, 11, 0, 0}));
 }
@@ -244,10 +244,10 @@ TEST(MacroImageFrames, ImagesOnlyForMacrosAndBuiltIns) {
     auto image = std::make_unique<MacroImage>();
     for (const std::int32_t function : {160, 176, 83, 48, 65}) {
         slot->function = function;
-        EXPECT_FALSE(encodeMacroImage(*slot, usKeyCodes(), *image)) << function;
+        EXPECT_FALSE(encodeMacroImage(*slot, tableKeyCodes(), *image)) << function;
     }
     slot->function = 95;  // OF_SAVE_AS: F12 down, F12 up
-    ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
     EXPECT_EQ(frameBytes(*image, 0), (std::vector<std::uint8_t>{0, 0x45, 0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(frameBytes(*image, 1), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(frameBytes(*image, 2), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x80, 0, 1}));
@@ -262,10 +262,10 @@ TEST(MacroImageFrames, BuiltInsComeBackAsTheLaterOfEqualSequences) {
         auto slot = macroSlot({});
         slot->function = c.encoded;
         auto image = std::make_unique<MacroImage>();
-        ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+        ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
         auto back = macroSlot({});
         back->repeatCount = 1;
-        decodeMacroImage(*image, usKeyCodes(), *back);
+        decodeMacroImage(*image, tableKeyCodes(), *back);
         EXPECT_EQ(back->function, c.decoded) << c.encoded;
     }
 }
@@ -274,10 +274,10 @@ TEST(MacroImageFrames, RecognitionNeedsOneTimeSingleRepeatAndKeyCodes) {
     auto slot = macroSlot({});
     slot->function = 50;
     auto image = std::make_unique<MacroImage>();
-    ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
     auto back = macroSlot({});
     back->repeatCount = 2;
-    decodeMacroImage(*image, usKeyCodes(), *back);
+    decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(back->function, 32);
 
     // An empty recorded macro stays a macro even when no key codes are known.
@@ -294,9 +294,9 @@ TEST(MacroImageFrames, DecodeLimits) {
     // Right Shift goes down while Left Shift is held: nothing changes in the
     // frame, and the event decodes with key 0.
     const auto slot = macroSlot({{0, 0xE1, 0}, {0, 0xE5, 4}, {0, 0x04, 0}});
-    ASSERT_TRUE(encodeMacroImage(*slot, usKeyCodes(), *image));
+    ASSERT_TRUE(encodeMacroImage(*slot, tableKeyCodes(), *image));
     auto back = macroSlot({});
-    decodeMacroImage(*image, usKeyCodes(), *back);
+    decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(back->events[0].key, 0xE1);
     EXPECT_EQ(back->events[1].key, 0);
     EXPECT_EQ(back->events[1].delay, 4);
@@ -305,11 +305,11 @@ TEST(MacroImageFrames, DecodeLimits) {
     // Two modifier bits at once decode as key 0; only function 32 is decoded.
     std::memset(image.get(), 0, sizeof *image);
     image->frames[0].modifiers = 3;
-    decodeMacroImage(*image, usKeyCodes(), *back);
+    decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(back->events[0].key, 0);
     back->function = 160;
     back->events[0] = {0, 0x04, 0};
-    decodeMacroImage(*image, usKeyCodes(), *back);
+    decodeMacroImage(*image, tableKeyCodes(), *back);
     EXPECT_EQ(back->events[0].key, 0x04);
 }
 

@@ -20,7 +20,7 @@
 namespace zr {
 namespace {
 
-using test::usKeyCodes;
+using test::tableKeyCodes;
 
 class Generator {
 public:
@@ -211,7 +211,7 @@ int upload(UsbDriver& driver, const ConfigRecord& into) {
 }
 
 TEST(RoundTrip, GeneratedRecordsComeBackWhole) {
-    const VirtualKeyCodes codes = usKeyCodes();
+    const VirtualKeyCodes codes = tableKeyCodes();
     for (unsigned seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const auto original = Generator(seed).record();
@@ -260,7 +260,7 @@ TEST(RoundTrip, GeneratedRecordsComeBackWhole) {
 }
 
 TEST(RoundTrip, DownloadReportsAreSealedAndInOrder) {
-    const VirtualKeyCodes codes = usKeyCodes();
+    const VirtualKeyCodes codes = tableKeyCodes();
     const auto original = Generator(99).record();
     test::Bridge keyboard;
     struct Tap : ReportSink {
