@@ -2,6 +2,7 @@
 
 #include "core/names.hpp"
 #include "platform/folders.hpp"
+#include "platform/socket_address.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,15 +23,6 @@ constexpr int kFullQueueWaitMs = 500;
 bool validTitle(std::string_view title) {
     return !title.empty() && title.front() != '.' && title.find('/') == std::string_view::npos &&
            title.find('\0') == std::string_view::npos;
-}
-
-std::optional<sockaddr_un> socketAddress(const std::filesystem::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string& text = path.native();
-    if (text.size() >= sizeof address.sun_path) return std::nullopt;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return address;
 }
 
 std::optional<std::filesystem::path> titlePath(std::string_view title) {
