@@ -17,7 +17,7 @@ void debugLine(const char* what, const DeviceState& state) {
 
 bool DeviceLink::openDevice() {
     if (deviceOpen_ != 0) library_.stopMonitoring();
-    library_.setFilter({kVendorId, kProductId, 1, 1, kReportUsagePage});
+    library_.setFilter(DeviceFilter{kVendorId, kProductId, 1, 1, kReportUsagePage});
     library_.setInputHandler([this](std::uint32_t, std::span<const std::uint8_t> report) { events_.input(report); });
     deviceOpen_ = library_.startMonitoring([this](const DeviceState& state) { notify(state); });
     return deviceOpen_ != 0;

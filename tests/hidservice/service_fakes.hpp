@@ -81,9 +81,9 @@ public:
 
     explicit ModelLibrary(Scheduler& scheduler) : scheduler_(scheduler) {}
 
-    void setFilter(const DeviceFilterRecord& filter) override { filter_ = filter; }
+    void setFilter(const DeviceFilter& filter) override { filter_ = filter; }
     void setInputHandler(InputHandler handler) override { input_ = std::move(handler); }
-    std::uint32_t startMonitoring(Notification notify) override {
+    std::uint32_t startMonitoring(NotificationHandler notify) override {
         notify_ = std::move(notify);
         ++starts;
         if (!monitoring_ && plugged_) announce(1);
@@ -114,7 +114,7 @@ public:
     std::vector<Duration> writeTimes;
     std::function<Duration()> clockNow;
     int starts = 0;
-    DeviceFilterRecord filter_{};
+    DeviceFilter filter_{};
     KeyboardModel model{[this](std::span<const std::uint8_t> report) {
         std::vector<std::uint8_t> copy(report.begin(), report.end());
         scheduler_.defer([this, copy] {
@@ -134,7 +134,7 @@ private:
 
     Scheduler& scheduler_;
     InputHandler input_;
-    Notification notify_;
+    NotificationHandler notify_;
     bool plugged_ = false;
     bool monitoring_ = false;
 };
