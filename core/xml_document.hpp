@@ -24,6 +24,8 @@ public:
     // Reads a whole file and decodes it to UTF-16: byte-order mark, declared
     // encoding (XML declaration or HTML meta charset), or a UTF-8 test.
     static LoadedText loadTextFile(const std::filesystem::path& path);
+    // The decoding part of loadTextFile, for a file's whole content.
+    static LoadedText decodeTextFile(std::string_view bytes);
 
     // loadTextFile + setDocument. A file that cannot be read leaves the
     // document empty and returns false; otherwise returns setDocument's flag.
@@ -48,13 +50,17 @@ public:
     const std::u16string& errorText() const { return index_.errorText; }
     const std::u16string& text() const { return text_; }
 
+    // The parsed tree, for diagnostics: records, and each element's name and
+    // text by record number.
+    const XmlIndex& index() const { return index_; }
+    std::u16string_view elementName(std::uint32_t element) const;
+    std::u16string elementText(std::uint32_t element) const;
+
     // Name comparisons ignore ASCII case; takes effect at the next setDocument.
     void setIgnoreCase(bool ignoreCase) { ignoreCase_ = ignoreCase; }
 
 private:
-    std::u16string elementText(std::uint32_t element) const;
     std::uint32_t findSibling(std::uint32_t first, std::u16string_view name) const;
-    std::u16string_view elementName(std::uint32_t element) const;
 
     std::u16string text_;
     XmlIndex index_ = emptyIndex();

@@ -54,7 +54,7 @@ constexpr std::array<EncodingName, 351> kEncodingNames = {{
     {"korean", 949}, {"csksc56011987", 949}, {"iso-ir-149", 949}, {"ks_c_5601", 949}, {"ks_c_5601-1989", 949},
     {"ks_c_5601_1987", 949}, {"ksc5601", 949}, {"ksc_5601", 949}, {"big5", 950}, {"cn-big5", 950},
     {"csbig5", 950}, {"x-x-big5", 950}, {"johab", 1361}, {"euc-jp", 51932}, {"cseucpkdfmtjapanese", 51932},
-    {"x-euc", 51932}, {"x-euc-jp", 51932}, {"euc-kr", 51949}, {"cseuckr", 51949}, {"euc-cn", 51936},
+    {"x-euc", 51932}, {"x-euc-jp", 51932}, {"euc-kr", 949}, {"cseuckr", 949}, {"euc-cn", 51936},
     {"x-euc-cn", 51936}, {"gb18030", 54936}, {"hz-gb-2312", 52936}, {"iso-2022-jp", 50220}, {"csiso2022jp", 50221},
     {"_iso-2022-jp$esc", 50221}, {"_iso-2022-jp$sio", 50222}, {"iso-2022-kr", 50225}, {"csiso2022kr", 50225},
     {"x-cp50227", 50227}, {"koi8-r", 20866}, {"koi", 20866}, {"koi8", 20866}, {"koi8r", 20866}, {"cskoi8r", 20866},
@@ -102,7 +102,9 @@ struct CodePageCharset {
 
 // The iconv charset that converts each code page. Code pages missing here
 // (Mac and ISCII scripts, IA5 variants and other rarities glibc lacks) are
-// read as the default code page.
+// read as the default code page. So are the UTF-16 code pages: they only
+// reach the byte converter when a file names them without a byte-order mark,
+// and such a file has lost its zero bytes by then.
 constexpr std::array<CodePageCharset, 102> kCharsets = {{
     {37, "IBM037"}, {437, "IBM437"}, {500, "IBM500"}, {708, "ASMO-708"}, {737, "CP737"}, {775, "CP775"},
     {850, "IBM850"}, {852, "IBM852"}, {855, "IBM855"}, {857, "IBM857"}, {858, "IBM858"}, {860, "IBM860"},
@@ -175,6 +177,12 @@ std::u16string convertWithIconv(const IconvHandle& converter, std::string_view b
         --inLeft;
         iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
     }
+    // Some converters hold back a last character (Vietnamese combining marks
+    // wait for the next base letter) until told that the input has ended.
+    char* outPtr = buffer.data();
+    std::size_t outLeft = buffer.size();
+    iconv(converter.get(), nullptr, nullptr, &outPtr, &outLeft);
+    flush(outPtr);
     return out;
 }
 

@@ -104,9 +104,13 @@ XmlDocument::LoadedText XmlDocument::loadTextFile(const std::filesystem::path& p
         loaded.description = systemMessage(error);
         return loaded;
     }
-    loaded.ok = true;
+    return decodeTextFile(*all);
+}
 
-    std::string_view data = *all;
+XmlDocument::LoadedText XmlDocument::decodeTextFile(std::string_view content) {
+    LoadedText loaded;
+    loaded.ok = true;
+    std::string_view data = content;
     std::u16string encoding;
     bool marked = false;
     for (const ByteOrderMark& mark : kMarks) {

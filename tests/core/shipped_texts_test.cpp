@@ -105,6 +105,14 @@ TEST_F(ShippedTexts, StringTableHoldsEveryText) {
     EXPECT_EQ(strings.lookupText("GLOBAL", "FONT"), u"Arial");
 }
 
+// The name editor opens on the button's caption, so an unnamed macro that the
+// user confirms unchanged is named by this text: it must fit the 8-character limit.
+TEST_F(ShippedTexts, PlaceholderNameFitsAMacroName) {
+    const std::u16string placeholder = strings.lookupText("MACRO_EDIT_DLG", "BUTTON_NAME");
+    EXPECT_FALSE(placeholder.empty());
+    EXPECT_LE(placeholder.size(), 8u);
+}
+
 TEST_F(ShippedTexts, EveryCatalogueCodeHasAText) {
     for (int code = 0; code < 0x6000; ++code) {
         const bool catalogued = !functionStringKey(code).empty() || (code >= 4097 && code <= 4099) ||

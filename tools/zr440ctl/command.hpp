@@ -43,5 +43,7 @@ int runExport(Args args);
 int runImport(Args args);
 int runPost(Args args);
 int runListen(Args args);
+int runLookup(Args args);
+int runCheckXml(Args args);
 
 }  // namespace zr::ctl

@@ -29,6 +29,15 @@ constexpr Command kCommands[] = {
      "Holds TITLE and prints each message it receives as one line \"MESSAGE WPARAM LPARAM\"\n"
      "(for WM_COPYDATA, 74, the tag and the picture path). Ends on WM_CLOSE or Ctrl+C.",
      runListen},
+    {"lookup", "lookup FILE SECTION KEY",
+     "Prints the text that the programs show for KEY of SECTION in the XML file FILE (such as\n"
+     "Strings.xml or table.xml): the first element KEY inside the first element SECTION under the\n"
+     "root. Exits 1 when there is no such text.",
+     runLookup},
+    {"check-xml", "check-xml FILE",
+     "Reads FILE as the programs read their XML files and prints \"well-formed\" or the first problem\n"
+     "found, then how the file was decoded. Exits 0 when it is well-formed, 1 otherwise.",
+     runCheckXml},
 };
 
 int printOverview(std::ostream& out) {
