@@ -81,8 +81,11 @@ void HidService::post(std::uint32_t message, std::int64_t wParam, std::int64_t l
 
 SendResult HidService::send(const KeyboardReport& report) {
     if (!link_.open() && !link_.openDevice()) return SendResult::noKeyboard;
+    // A keyboard that left while its reports waited takes no more time.
     queue_.report([this, report] {
+        if (!link_.open()) return false;
         link_.write(std::span<const std::uint8_t, 64>(reinterpret_cast<const std::uint8_t*>(&report), 64));
+        return true;
     });
     return SendResult::sent;
 }

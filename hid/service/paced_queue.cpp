@@ -2,7 +2,7 @@
 
 namespace zr::hid {
 
-void PacedQueue::push(std::function<void()> action, Duration pauseAfter) {
+void PacedQueue::push(std::function<bool()> action, Duration pauseAfter) {
     steps_.push_back({std::move(action), pauseAfter});
     pump();
 }
@@ -14,8 +14,7 @@ void PacedQueue::pump() {
     while (!waiting_ && !steps_.empty()) {
         Step next = std::move(steps_.front());
         steps_.pop_front();
-        next.action();
-        if (next.pauseAfter > Duration::zero()) {
+        if (next.action() && next.pauseAfter > Duration::zero()) {
             waiting_ = true;
             scheduler_.after(next.pauseAfter, [this] {
                 waiting_ = false;

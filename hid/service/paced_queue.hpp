@@ -15,19 +15,23 @@ class PacedQueue {
 public:
     PacedQueue(Scheduler& scheduler, Duration reportGap) : scheduler_(scheduler), reportGap_(reportGap) {}
 
-    void report(std::function<void()> write) { push(std::move(write), reportGap_); }
-    void step(std::function<void()> action) { push(std::move(action), Duration::zero()); }
-    void pause(Duration length) { push([] {}, length); }
+    // `write` says whether the report went out; only a report that did is
+    // followed by the pause.
+    void report(std::function<bool()> write) { push(std::move(write), reportGap_); }
+    void step(std::function<void()> action) {
+        push([action = std::move(action)] { return action(), false; }, Duration::zero());
+    }
+    void pause(Duration length) { push([] { return true; }, length); }
 
     bool idle() const { return steps_.empty() && !waiting_; }
 
 private:
     struct Step {
-        std::function<void()> action;
+        std::function<bool()> action;  // true: keep the pause that follows
         Duration pauseAfter;
     };
 
-    void push(std::function<void()> action, Duration pauseAfter);
+    void push(std::function<bool()> action, Duration pauseAfter);
     void pump();
 
     Scheduler& scheduler_;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     ::sigaction(SIGINT, &stop, nullptr);
 
     zr::vkbd::VirtualKeyboard keyboard(memory, log);
-    if (!keyboard.plug()) std::cerr << "zr440-vkbd: no device service is listening yet; type \"plug\" to retry\n";
+    if (!keyboard.plug()) std::cerr << "zr440-vkbd: waiting for the device service\n";
 
     bool quit = false;
     bool inputOpen = true;
@@ -74,7 +74,12 @@ int main(int argc, char** argv) {
         pollfd fds[2] = {{inputOpen ? STDIN_FILENO : -1, POLLIN, 0}, {keyboard.busFd(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, kSaveAfterQuietMs);
         if (ready < 0 && errno != EINTR) break;
-        if (ready == 0) keyboard.saveIfChanged();
+        if (ready == 0) {
+            keyboard.saveIfChanged();
+            // Plugged in unless the user pulled the plug: a service that starts
+            // later, or starts again, finds the keyboard.
+            if (keyboard.wantsPlugged() && !keyboard.plugged()) keyboard.plug();
+        }
         if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !keyboard.receiveReports())
             std::cerr << "zr440-vkbd: the device service closed the bus\n";
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {

@@ -101,8 +101,10 @@ std::optional<std::string> VirtualKeyboard::command(const std::string& line, boo
     if (verb == "quit") {
         quit = true;
     } else if (verb == "plug") {
-        if (!plug()) return "no device service is listening";
+        wantsPlugged_ = true;
+        if (!plug()) return "no device service is listening yet; plugging in when one starts";
     } else if (verb == "unplug") {
+        wantsPlugged_ = false;
         unplug();
     } else if (verb == "profile") {
         if (!readInRange(in, 1, 3, n)) return "profile takes 1, 2 or 3";

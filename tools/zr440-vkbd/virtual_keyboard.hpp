@@ -20,6 +20,7 @@ public:
     bool plug();
     void unplug();
     bool plugged() const { return client_.has_value(); }
+    bool wantsPlugged() const { return wantsPlugged_; }
     int busFd() const { return client_ ? client_->fd() : -1; }
 
     // Takes every report the service wrote; false when the service went away.
@@ -37,6 +38,7 @@ private:
     std::optional<std::filesystem::path> memoryFile_;
     std::ofstream log_;
     bool changed_ = false;
+    bool wantsPlugged_ = true;
 };
 
 }  // namespace zr::vkbd
