@@ -4,6 +4,7 @@
 #include "core/config_files.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
+#include "hid/device/bus_client.hpp"
 #include "hid/key_table.hpp"
 #include "hid/macro_image.hpp"
 #include "hid/memory_map.hpp"
@@ -88,7 +89,9 @@ protected:
 
     std::unique_ptr<test::Process> startHid() {
         auto hid = std::make_unique<test::Process>(kBin / "Hid", std::vector<std::string>{});
-        EXPECT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleHid); }));
+        // The bus opens at the end of the start-up, after the service has
+        // closed whatever configuration program it found.
+        EXPECT_TRUE(waitUntil([] { return std::filesystem::exists(*hid::busSocketPath()); }));
         return hid;
     }
     std::unique_ptr<test::Process> startKeyboard(const std::string& log = "reports.log") {
