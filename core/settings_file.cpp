@@ -28,11 +28,12 @@ std::string macroKey(int i) { return "MACRO_INFO" + std::to_string(i); }
 // The record's values in the order of a full read or write. Integers keep
 // only their low 8 bits when read.
 template <class Record, class IntVisitor, class BlockVisitor>
-void forEachRecordValue(Record& record, IntVisitor&& onInt, BlockVisitor&& onBlock) {
+void forEachRecordValue(Record& record, RecordKeys keys, IntVisitor&& onInt, BlockVisitor&& onBlock) {
     onBlock(kSectionSetting, "normalLight", record.normalLight);
     onInt(kSectionSetting, "group_Id", record.groupId, 0);
     onInt(kSectionSetting, "tray_enabled", record.osdEnabled, 1);
     onInt(kSectionSetting, "keyboardMode", record.keyboardMode, 0);
+    if (keys == RecordKeys::settings) return;
     for (int g = 0; g < kGroupCount; ++g) {
         const std::string section = groupSection(g);
         auto& group = record.groups[g];
@@ -91,7 +92,7 @@ std::u16string readString(const std::filesystem::path& path, std::string_view se
 
 void readRecord(ConfigRecord& record, const ProfileDocument& document) {
     forEachRecordValue(
-        record,
+        record, RecordKeys::all,
         [&](std::string_view section, std::string_view key, std::uint8_t& field, int fallback) {
             field = static_cast<std::uint8_t>(readInt(document, section, key, fallback) & 0xFF);
         },
@@ -102,9 +103,9 @@ void readRecord(ConfigRecord& record, const ProfileDocument& document) {
 
 void readRecord(ConfigRecord& record, const std::filesystem::path& path) { readRecord(record, loadProfile(path)); }
 
-void writeRecord(const ConfigRecord& record, ProfileDocument& document) {
+void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys) {
     forEachRecordValue(
-        record,
+        record, keys,
         [&](std::string_view section, std::string_view key, const std::uint8_t& field, int) {
             document.set(section, key, std::to_string(field));
         },
@@ -113,8 +114,8 @@ void writeRecord(const ConfigRecord& record, ProfileDocument& document) {
         });
 }
 
-bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path) {
-    return editProfile(path, [&](ProfileDocument& document) { writeRecord(record, document); });
+bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys) {
+    return editProfile(path, [&](ProfileDocument& document) { writeRecord(record, document, keys); });
 }
 
 int readDevicePlug(const std::filesystem::path& path) { return readInt(path, kSectionSetting, kKeyDevicePlug, 0); }

@@ -35,9 +35,13 @@ ProfileDocument loadProfile(const std::filesystem::path& path);
 // and does not clamp: callers use setDefaults, readRecord, clamp.
 void readRecord(ConfigRecord& record, const ProfileDocument& document);
 void readRecord(ConfigRecord& record, const std::filesystem::path& path);
-void writeRecord(const ConfigRecord& record, ProfileDocument& document);
-// All 52 values in one atomic update; the file equals what 52 single writes give.
-bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path);
+// Which keys a write covers: the whole record, or only section "Setting".
+enum class RecordKeys { all, settings };
+
+void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys = RecordKeys::all);
+// All values in one atomic update; the file equals what the single writes
+// (52 for the whole record) give one after another.
+bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
 
 int readDevicePlug(const std::filesystem::path& path);
 bool writeDevicePlug(const std::filesystem::path& path, int value);

@@ -47,6 +47,8 @@ public:
     // the place from which the service reads it back: the pattern image of
     // the current profile in game mode, the settings block in normal mode.
     void recordPattern(int pattern, const std::uint8_t (&keys)[kKeyCount]);
+    // Any event code, as the keyboard would send it.
+    void sendEvent(std::uint8_t code);
 
     // The memory as a file of exactly kMemorySize bytes. A file of any other
     // size is refused and leaves the memory as it was; saving replaces the
@@ -58,7 +60,6 @@ private:
     void runMemoryCommand(const KeyboardReport& report);
     void runDirectCommand(const KeyboardReport& report);
     void answerRead(std::uint32_t first, std::uint32_t last);
-    void sendEvent(std::uint8_t code);
     // The lighting fields in force: the key table of the current profile in
     // game mode, the settings block in normal mode.
     std::size_t activeFieldsAddress() const;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -18,12 +19,16 @@ namespace zr::test {
 // a pipe that the test reads.
 class Process {
 public:
-    Process(const std::filesystem::path& program, const std::vector<std::string>& args) {
+    // With `withInput`, the program's standard input is a pipe fed by write().
+    Process(const std::filesystem::path& program, const std::vector<std::string>& args, bool withInput = false) {
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+        int inputFds[2] = {-1, -1};
+        if (withInput && ::pipe2(inputFds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        if (withInput) posix_spawn_file_actions_adddup2(&actions, inputFds[0], STDIN_FILENO);
         std::vector<std::string> all{program.string()};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -33,6 +38,10 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeFds[1]);
         out_ = pipeFds[0];
+        if (withInput) {
+            ::close(inputFds[0]);
+            in_ = inputFds[1];
+        }
     }
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -42,6 +51,12 @@ public:
             wait();
         }
         if (out_ >= 0) ::close(out_);
+        if (in_ >= 0) ::close(in_);
+    }
+
+    // Writes to the program's standard input.
+    void write(const std::string& text) {
+        if (in_ >= 0 && ::write(in_, text.data(), text.size()) < 0) ::close(std::exchange(in_, -1));
     }
 
     // One line of output without its line end; empty at end of output.
@@ -78,6 +93,7 @@ public:
 private:
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     bool exited_ = false;
     int status_ = -1;
 };

@@ -36,6 +36,24 @@ UniqueFd stopSignals() {
 
 }  // namespace
 
+std::optional<platform::Endpoint> holdTitle(std::string_view title, int& exitCode, std::string_view whenBusy) {
+    platform::BindError error = platform::BindError::None;
+    auto endpoint = platform::Endpoint::bind(title, &error);
+    if (endpoint) return endpoint;
+    const std::string quoted = "\"" + std::string(title) + "\"";
+    switch (error) {
+        case platform::BindError::AlreadyBound:
+            exitCode = fail(kTitleBusy, "the title " + quoted + " is taken: " + std::string(whenBusy));
+            break;
+        case platform::BindError::NoRuntimeFolder:
+            exitCode = fail(kNoRuntime, "the runtime folder is missing or not private");
+            break;
+        case platform::BindError::BadTitle: exitCode = fail(kUsage, quoted + " cannot be a title"); break;
+        default: exitCode = fail(kFailed, "cannot hold the title " + quoted); break;
+    }
+    return std::nullopt;
+}
+
 int runPost(Args args) {
     if (args.size() < 2 || args.size() > 4) return usage(findCommand("post"));
     long long numbers[3] = {0, 0, 0};
@@ -51,20 +69,9 @@ int runPost(Args args) {
 int runListen(Args args) {
     if (args.size() != 1) return usage(findCommand("listen"));
     const UniqueFd signals = stopSignals();
-    platform::BindError error = platform::BindError::None;
-    auto endpoint = platform::Endpoint::bind(args[0], &error);
-    if (!endpoint) {
-        switch (error) {
-            case platform::BindError::AlreadyBound:
-                return fail(kTitleBusy, "the title \"" + args[0] + "\" is already held by another program");
-            case platform::BindError::NoRuntimeFolder:
-                return fail(kNoRuntime, "the runtime folder is missing or not private");
-            case platform::BindError::BadTitle:
-                return fail(kUsage, "\"" + args[0] + "\" cannot be a title");
-            default:
-                return fail(kFailed, "cannot hold the title \"" + args[0] + "\"");
-        }
-    }
+    int exitCode = kOk;
+    auto endpoint = holdTitle(args[0], exitCode, "another program holds it");
+    if (!endpoint) return exitCode;
     for (;;) {
         pollfd fds[2] = {{endpoint->fd(), POLLIN, 0}, {signals.get(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) return fail(kFailed, "waiting for messages failed");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/endpoint.hpp"
+
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@ enum Exit : int {
     kTitleBusy = 5,     // the title is held by another program
     kNoReceiver = 6,    // no program holds the title a message was meant for
     kNoRuntime = 7,     // the runtime folder is missing or not private
+    kNoService = 8,     // the device service is not running or went away
 };
 
 using Args = std::span<const std::string>;
@@ -35,6 +39,9 @@ int fail(int code, const std::string& text);
 int usage(const Command& command);
 bool wantsHelp(Args args);
 
+// Holds a title for this command; on failure says why and sets the exit code.
+std::optional<platform::Endpoint> holdTitle(std::string_view title, int& exitCode, std::string_view whenBusy);
+
 // Integers as the system writes them: decimal with a sign, or 0x hexadecimal.
 bool parseInteger(const std::string& text, long long& value);
 
@@ -43,6 +50,8 @@ int runExport(Args args);
 int runImport(Args args);
 int runPost(Args args);
 int runListen(Args args);
+int runApply(Args args);
+int runLoad(Args args);
 int runLookup(Args args);
 int runCheckXml(Args args);
 

@@ -29,6 +29,15 @@ constexpr Command kCommands[] = {
      "Holds TITLE and prints each message it receives as one line \"MESSAGE WPARAM LPARAM\"\n"
      "(for WM_COPYDATA, 74, the tag and the picture path). Ends on WM_CLOSE or Ctrl+C.",
      runListen},
+    {"apply", "apply [FILE]",
+     "Sends the configuration to the keyboard: imports FILE into the settings file first when\n"
+     "given, asks the device service to download, and shows its progress until it is done.",
+     runApply},
+    {"load", "load [FILE]",
+     "Reads the keyboard's configuration back into the settings file through the device service,\n"
+     "showing progress, and exports it to FILE when given. Refused while the configuration\n"
+     "program is open.",
+     runLoad},
     {"lookup", "lookup FILE SECTION KEY",
      "Prints the text that the programs show for KEY of SECTION in the XML file FILE (such as\n"
      "Strings.xml or table.xml): the first element KEY inside the first element SECTION under the\n"

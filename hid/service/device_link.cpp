@@ -1,0 +1,67 @@
+#include "hid/service/device_link.hpp"
+
+#include <cstdio>
+
+namespace zr::hid {
+namespace {
+
+std::uint16_t idOf(const DeviceState& state) { return static_cast<std::uint16_t>(state.deviceId & 0xFFFF); }
+std::uint16_t usagePageOf(const DeviceState& state) { return static_cast<std::uint16_t>(state.usagePage & 0xFFFF); }
+
+void debugLine(const char* what, const DeviceState& state) {
+    std::fprintf(stderr, "%s:dwDeviceID=%x,usage:0x%x,uagePage:0x%x\n", what, idOf(state), state.usage >> 16,
+                 usagePageOf(state));
+}
+
+}  // namespace
+
+bool DeviceLink::openDevice() {
+    if (deviceOpen_ != 0) library_.stopMonitoring();
+    library_.setFilter(DeviceFilter{kVendorId, kProductId, 1, 1, kReportUsagePage});
+    library_.setInputHandler([this](std::uint32_t, std::span<const std::uint8_t> report) { events_.input(report); });
+    deviceOpen_ = library_.startMonitoring([this](const DeviceState& state) { notify(state); });
+    return deviceOpen_ != 0;
+}
+
+std::uint16_t DeviceLink::reportDeviceId() const {
+    for (const DeviceState& state : list_) {
+        if (usagePageOf(state) == kReportUsagePage) return idOf(state);
+    }
+    return list_.empty() ? 0 : idOf(list_.back());
+}
+
+void DeviceLink::notify(const DeviceState& state) {
+    if (state.state == 1) arrival(state);
+    else if (state.state == 0) removal(state);
+}
+
+void DeviceLink::write(std::span<const std::uint8_t, 64> report) { library_.writeReport(reportDeviceId(), report); }
+
+void DeviceLink::arrival(const DeviceState& state) {
+    debugLine("MONITOROPEN", state);
+    list_.push_back(state);
+    deviceOpen_ = 1;
+    if (arrivalTimer_) scheduler_.cancel(*arrivalTimer_);
+    arrivalTimer_ = scheduler_.after(kArrivalDelay, [this] {
+        arrivalTimer_.reset();
+        events_.arrivalSettled();
+    });
+    events_.presenceChanged(true);
+}
+
+void DeviceLink::removal(const DeviceState& state) {
+    debugLine("MONITORCLOSE", state);
+    const bool wasEmpty = list_.empty();
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+        if (idOf(*it) == idOf(state)) {
+            list_.erase(it);
+            break;
+        }
+    }
+    if ((list_.empty() && deviceOpen_ != 0) || wasEmpty) {
+        deviceOpen_ = 0;
+        events_.presenceChanged(false);
+    }
+}
+
+}  // namespace zr::hid

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/config_record.hpp"
+#include "hid/service/device_link.hpp"
+#include "hid/service/osd_display.hpp"
+#include "hid/service/paced_queue.hpp"
+#include "hid/service/peers.hpp"
+#include "hid/usb_driver.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zr::hid {
+
+struct ServiceFolders {
+    std::filesystem::path settingsFile;
+    std::filesystem::path programFolder;  // ends in a separator
+};
+
+// The device service's window: keeps the record, runs downloads and uploads
+// on request, follows the keyboard's arrival and removal and its own events.
+// Everything runs on the service's loop; reports leave through one paced
+// queue, so the loop stays free while a download is under way.
+class HidService final : private LinkEvents, private DriverEvents, private ReportSink {
+public:
+    static constexpr Duration kReportGap{10};
+    static constexpr Duration kWatchdogTick{1000};
+    static constexpr int kWatchdogTicks = 100;
+
+    HidService(DeviceLibrary& library, Peers& peers, Scheduler& scheduler, ServiceFolders folders,
+               std::function<VirtualKeyCodes()> keyCodes);
+
+    // Start-up: the keyboard counts as absent until the library says otherwise.
+    void start();
+    // A message posted to "ZR440_Hid".
+    void handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
+    void keyboardEvent(std::uint8_t code);
+
+    const ConfigRecord& record() const { return *record_; }
+    bool busy() const { return !queue_.idle(); }
+
+private:
+    // LinkEvents
+    void presenceChanged(bool present) override;
+    void arrivalSettled() override;
+    void input(std::span<const std::uint8_t> report) override;
+    // DriverEvents
+    void keyEvent(std::uint8_t code) override;
+    void post(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) override;
+    // ReportSink
+    SendResult send(const KeyboardReport& report) override;
+
+    void loadRecord();
+    void download();
+    void startUpload();
+    void watchdogTick();
+    void readCompleted(BlockKind kind, int profile, int index);
+    void macroScan(int profile, int slot);
+    void finish(std::int64_t wParam, std::int64_t lParam);
+    void stopWatchdog();
+    void progress(int phase, int percent);
+    std::string picturePath(std::string_view picture) const;
+
+    Peers& peers_;
+    Scheduler& scheduler_;
+    ServiceFolders folders_;
+    std::function<VirtualKeyCodes()> keyCodes_;
+    std::unique_ptr<ConfigRecord> record_;
+    PacedQueue queue_;
+    DeviceLink link_;
+    UsbDriver driver_;
+    OsdDisplay osd_;
+
+    bool fullDownload_ = false;
+    int watchdog_ = 0;
+    int recordedPattern_ = -1;
+    bool patternReadPending_ = false;
+    std::optional<Scheduler::TimerId> watchdogTimer_;
+};
+
+}  // namespace zr::hid

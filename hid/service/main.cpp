@@ -1,0 +1,64 @@
+// Hid: the resident device service. One thread, one loop: the title
+// "ZR440_Hid", the HID library, the timers and the pacing all run on it.
+#include "core/names.hpp"
+#include "hid/device/hid_device.hpp"
+#include "hid/service/asio_scheduler.hpp"
+#include "hid/service/hid_device_library.hpp"
+#include "hid/service/hid_service.hpp"
+#include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
+#include "platform/instance_lock.hpp"
+
+#include <asio/io_context.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/signal_set.hpp>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace zr;
+
+// Hands every message that reaches the title to the service, in order.
+void watchTitle(platform::Endpoint& endpoint, asio::posix::stream_descriptor& watch, hid::HidService& service) {
+    watch.async_wait(asio::posix::stream_descriptor::wait_read, [&](const asio::error_code& error) {
+        if (error) return;
+        while (const auto message = endpoint.receive()) service.handleMessage(message->message, message->wParam, message->lParam);
+        watchTitle(endpoint, watch, service);
+    });
+}
+
+}  // namespace
+
+int main() {
+    const auto instance = platform::InstanceLock::acquire(names::kMutexHid);
+    if (!instance) return 0;
+    auto endpoint = platform::Endpoint::bind(names::kTitleHid);
+    if (!endpoint) {
+        std::fprintf(stderr, "Hid: cannot hold the title \"%s\"\n", names::kTitleHid.data());
+        return 1;
+    }
+
+    asio::io_context loop;
+    hid::AsioScheduler scheduler(loop);
+    hid::HidDevice device(loop);
+    hid::HidDeviceLibrary library(device);
+    hid::SystemPeers peers;
+    hid::HidService service(library, peers, scheduler,
+                            hid::ServiceFolders{platform::settingsFile(), platform::programFolder()},
+                            [] { return VirtualKeyCodes::fromKeyCodeTable(); });
+
+    asio::posix::stream_descriptor titleWatch(loop, ::dup(endpoint->fd()));
+    watchTitle(*endpoint, titleWatch, service);
+    asio::signal_set stop(loop, SIGINT, SIGTERM, SIGHUP);
+    stop.async_wait([&](const asio::error_code&, int) { loop.stop(); });
+    std::signal(SIGPIPE, SIG_IGN);
+
+    scheduler.defer([&] { service.start(); });
+    loop.run();
+    return 0;
+}

@@ -1,0 +1,305 @@
+#include "hid/service/hid_service.hpp"
+
+#include "core/config_files.hpp"
+#include "core/names.hpp"
+#include "core/settings_file.hpp"
+#include "hid/key_table.hpp"
+#include "hid/memory_map.hpp"
+#include "service_fakes.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zr::hid {
+namespace {
+
+using Post = test::FakePeers::Post;
+
+std::unique_ptr<ConfigRecord> defaultRecord() {
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    return record;
+}
+
+// A configuration with macros in two profiles, a remap and patterns.
+std::unique_ptr<ConfigRecord> sampleRecord() {
+    auto record = defaultRecord();
+    record->groupId = 1;
+    record->keyboardMode = 1;
+    record->groups[0].buttonInfo[10] = 0x2C;
+    record->groups[1].light.customPattern[1][20] = 1;
+    record->groups[1].instance[0][0] = {1, 0};
+    for (int g : {0, 2}) {
+        MacroSlot& slot = record->groups[g].macros[g == 0 ? 3 : 0];
+        slot.function = kFunctionMacro;
+        slot.repeatCount = 1;  // the keyboard keeps at least one repetition
+        slot.name[0] = u'A';
+        slot.events[0] = {0, 0x04, 3};
+        slot.events[1] = {1, 0x04, 3};
+    }
+    return record;
+}
+
+struct Rig {
+    zr::test::TempFolder folder;
+    test::ManualScheduler clock;
+    test::ModelLibrary library{clock};
+    test::FakePeers peers;
+    std::unique_ptr<HidService> service;
+
+    Rig() {
+        library.clockNow = [this] { return clock.now(); };
+        peers.windows = {std::string(names::kTitleConfig), std::string(names::kTitleProgress)};
+        service = std::make_unique<HidService>(library, peers, clock,
+                                               ServiceFolders{folder / "config.ini", folder.path() / ""},
+                                               [] { return VirtualKeyCodes::fromKeyCodeTable(); });
+    }
+    std::filesystem::path settings() const { return folder / "config.ini"; }
+    std::vector<std::pair<std::int64_t, std::int64_t>> progress() const {
+        std::vector<std::pair<std::int64_t, std::int64_t>> out;
+        for (const Post& p : peers.postsTo(names::kTitleProgress))
+            if (p.message == msg::kProgress) out.emplace_back(p.wParam, p.lParam);
+        return out;
+    }
+    std::vector<std::uint8_t> sentKinds() const {
+        std::vector<std::uint8_t> kinds;
+        for (const auto& w : library.writes) kinds.push_back(static_cast<std::uint8_t>(w.bytes[0] * 16 + w.bytes[1]));
+        return kinds;
+    }
+    void connect() {
+        library.plug();
+        service->start();
+        clock.settle();
+    }
+};
+
+std::vector<std::pair<std::int64_t, std::int64_t>> downloadProgress() {
+    std::vector<std::pair<std::int64_t, std::int64_t>> expected{{1, 10}};
+    for (int g = 0; g < 3; ++g) {
+        for (int i = 0; i < 12; ++i) expected.emplace_back(g + 1, 25 * g + 10 + 2 * i);
+        expected.emplace_back(g + 1, 25 * g + 35);
+    }
+    expected.emplace_back(4, 95);
+    expected.emplace_back(4, 100);
+    return expected;
+}
+
+TEST(HidService, StartBelievesTheKeyboardAbsentThenFollowsItsArrival) {
+    Rig rig;
+    rig.peers.windows.insert(std::string(names::kTitleLantern));
+    rig.peers.startOpens["lantern"] = std::string(names::kTitleLantern);
+    rig.library.model.switchMode(1);
+    rig.library.model.switchProfile(2);
+    rig.clock.settle();  // nobody listens to these events yet
+    rig.library.plug();
+    rig.service->start();
+    EXPECT_EQ(rig.peers.posts.at(0), (Post{std::string(names::kTitleLantern), msg::kClose, 0, 0}));
+    EXPECT_EQ(rig.peers.posts.at(1), (Post{std::string(names::kTitleConfig), msg::kClose, 0, 0}));
+    rig.peers.posts.clear();
+    rig.peers.windows.erase(std::string(names::kTitleLantern));
+
+    rig.clock.advance(Duration(0));
+    EXPECT_EQ(readDevicePlug(rig.settings()), 1);
+    EXPECT_EQ(rig.peers.started, std::vector<std::string>{"lantern"});
+    EXPECT_TRUE(rig.library.writes.empty()) << "the settings are read only after half a second";
+
+    rig.clock.advance(Duration(499));
+    EXPECT_TRUE(rig.library.writes.empty());
+    rig.clock.settle();
+    ASSERT_EQ(rig.library.writes.size(), 1u);
+    EXPECT_EQ(rig.library.writes[0].deviceId, test::ModelLibrary::kReportId);
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig),
+              (std::vector<Post>{{std::string(names::kTitleConfig), msg::kUpload, 1, 1 * 65536 + 2}}));
+    const auto stored = importConfiguration(rig.settings());
+    EXPECT_EQ(stored.keyboardMode, 1);
+    EXPECT_EQ(stored.groupId, 2);
+    EXPECT_TRUE(rig.clock.idle()) << "nothing runs while nothing happens";
+}
+
+TEST(HidService, FirstDownloadAfterAnArrivalSendsEverythingPaced) {
+    Rig rig;
+    rig.connect();
+    const auto record = sampleRecord();
+    ASSERT_TRUE(writeRecord(*record, rig.settings()));
+    rig.library.writes.clear();
+    rig.library.writeTimes.clear();
+
+    const Duration begin = rig.clock.now();
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.settle();
+
+    // Settings block 1 + 2; per profile key table 1 + 79 and two patterns
+    // 2 × (1 + 2); two macro images 1 + 237; mode, profile, hot keys,
+    // lighting; key levels only in custom mode; EndDownload.
+    const std::size_t expected = 3 + 3 * (80 + 6) + 2 * 238 + 4 + 1;
+    ASSERT_EQ(rig.library.writes.size(), expected);
+    EXPECT_EQ(rig.progress(), downloadProgress());
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleProgress).back().message, msg::kClose);
+    const auto& last = rig.library.writes.back().bytes;
+    EXPECT_EQ(last[0], 6);
+    EXPECT_EQ(last[1], 3) << "EndDownload comes last";
+    EXPECT_EQ(rig.library.model.endDownloads(), 1);
+    for (std::size_t i = 1; i < rig.library.writeTimes.size(); ++i)
+        ASSERT_GE(rig.library.writeTimes[i] - rig.library.writeTimes[i - 1], Duration(10)) << "report " << i;
+    EXPECT_LE(rig.clock.now() - begin, Duration(10 * expected + 1));
+    EXPECT_EQ(rig.library.model.badReports(), 0);
+    EXPECT_TRUE(rig.clock.idle());
+}
+
+TEST(HidService, LaterDownloadsSendOnlyWhatChanged) {
+    Rig rig;
+    rig.connect();
+    const auto record = sampleRecord();
+    ASSERT_TRUE(writeRecord(*record, rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.settle();
+
+    rig.library.writes.clear();
+    rig.peers.posts.clear();
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.settle();
+    EXPECT_EQ(rig.library.writes.size(), 5u) << "mode, profile, hot keys, lighting, EndDownload";
+    EXPECT_EQ(rig.progress(), downloadProgress());
+
+    record->groups[1].macros[3].function = kFunctionMacro;
+    record->groups[1].macros[3].events[0] = {0, 0x05, 1};
+    ASSERT_TRUE(writeRecord(*record, rig.settings()));
+    rig.library.writes.clear();
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.settle();
+    EXPECT_EQ(rig.library.writes.size(), 80u + 6 + 238 + 5) << "profile 1's key table, patterns and slot 3";
+}
+
+TEST(HidService, KeyboardEventsAreHandledWhileADownloadRuns) {
+    Rig rig;
+    rig.connect();
+    ASSERT_TRUE(writeRecord(*sampleRecord(), rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.advance(Duration(100));
+    ASSERT_TRUE(rig.service->busy());
+    rig.peers.posts.clear();
+    rig.library.model.switchProfile(2);
+    rig.clock.advance(Duration(0));
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig),
+              (std::vector<Post>{{std::string(names::kTitleConfig), msg::kProfileChanged, 0, 2}}));
+    EXPECT_TRUE(rig.service->busy());
+    rig.clock.settle();
+}
+
+TEST(HidService, UploadBringsTheKeyboardsConfigurationBack) {
+    Rig rig;
+    rig.connect();
+    const auto record = sampleRecord();
+    ASSERT_TRUE(writeRecord(*record, rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.settle();
+
+    writeRecord(*defaultRecord(), rig.settings());
+    rig.peers.posts.clear();
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.clock.settle();
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).back(),
+              (Post{std::string(names::kTitleConfig), msg::kUpload, 0, 0}));
+    auto expected = std::make_unique<ConfigRecord>(*record);
+    // The keyboard stores the Windows key as Left Ctrl, and says so on read-back.
+    for (GroupBlock& group : expected->groups) group.buttonInfo[92] = 0xE0;
+    clamp(*expected);
+    EXPECT_TRUE(importConfiguration(rig.settings()) == *expected);
+    EXPECT_TRUE(rig.clock.idle()) << "the watchdog stops with the upload";
+}
+
+TEST(HidService, AnUnansweredUploadIsGivenUpAfterAHundredTicks) {
+    Rig rig;
+    rig.service->start();
+    rig.clock.settle();
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.clock.advance(Duration(99'000));
+    EXPECT_TRUE(rig.peers.postsTo(names::kTitleConfig).size() == 1) << "only the start-up close so far";
+    rig.clock.advance(Duration(1'000));
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).back(),
+              (Post{std::string(names::kTitleConfig), msg::kUpload, 0, 0}));
+    EXPECT_TRUE(rig.clock.idle());
+}
+
+TEST(HidService, ADownloadWithoutKeyboardStillCompletes) {
+    Rig rig;
+    rig.service->start();
+    rig.clock.settle();
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.settle();
+    EXPECT_TRUE(rig.library.writes.empty());
+    EXPECT_EQ(rig.progress(), downloadProgress());
+}
+
+TEST(HidService, RemovalClosesTrayThenConfiguration) {
+    Rig rig;
+    rig.connect();
+    rig.peers.windows.insert(std::string(names::kTitleLantern));
+    rig.peers.posts.clear();
+    rig.library.unplug();
+    rig.clock.settle();
+    EXPECT_EQ(rig.peers.posts, (std::vector<Post>{{std::string(names::kTitleLantern), msg::kClose, 0, 0},
+                                                  {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
+    EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+}
+
+TEST(HidService, KeyEventsUpdateRecordFileConfigurationAndDisplay) {
+    Rig rig;
+    rig.connect();
+    rig.peers.windows.insert(std::string(names::kTitleOsd));
+    rig.peers.posts.clear();
+
+    rig.service->keyboardEvent(177);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 1);
+    EXPECT_EQ(rig.peers.posts.back(), (Post{std::string(names::kTitleConfig), msg::kProfileChanged, 0, 1}));
+    EXPECT_EQ(rig.peers.pictures.back(), (rig.folder.path() / "OSD" / "Profile_2.png").string());
+
+    rig.service->keyboardEvent(200);
+    EXPECT_EQ(rig.peers.pictures.back(), (rig.folder.path() / "OSD" / "Macro-G9.png").string());
+    rig.service->keyboardEvent(250);
+    EXPECT_EQ(rig.peers.pictures.back(), (rig.folder.path() / "OSD" / "").string());
+}
+
+TEST(HidService, RecordedPatternIsReadBackAndSelected) {
+    Rig rig;
+    rig.connect();
+    rig.library.model.switchMode(1);
+    rig.library.model.switchProfile(2);
+    rig.clock.settle();
+    rig.peers.posts.clear();
+
+    std::uint8_t keys[kKeyCount] = {};
+    keys[5] = keys[60] = 1;
+    rig.library.model.recordPattern(1, keys);
+    rig.clock.settle();
+    const ConfigRecord stored = importConfiguration(rig.settings());
+    EXPECT_EQ(stored.groups[2].light.effectEnabled, 0);
+    EXPECT_EQ(stored.groups[2].light.customIndex, 1);
+    EXPECT_EQ(stored.groups[2].light.customPattern[1][60], 1);
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).back(),
+              (Post{std::string(names::kTitleConfig), msg::kUpload, 4, 1}));
+}
+
+TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
+    test::ManualScheduler clock;
+    test::FakePeers peers;
+    OsdDisplay osd(peers, clock);
+    osd.show("/p/a.png");
+    EXPECT_EQ(peers.started.size(), 1u);
+    clock.advance(Duration(2'000));
+    EXPECT_EQ(peers.started.size(), 5u);
+    clock.settle();
+    EXPECT_EQ(peers.started.size(), 5u);
+    EXPECT_TRUE(peers.pictures.empty());
+
+    peers.startOpens["OSD_PNG"] = std::string(names::kTitleOsd);
+    osd.show("/p/b.png");
+    osd.show("/p/c.png");
+    clock.settle();
+    EXPECT_EQ(peers.pictures, std::vector<std::string>{"/p/c.png"}) << "the latest picture waits for the start";
+}
+
+}  // namespace
+}  // namespace zr::hid
