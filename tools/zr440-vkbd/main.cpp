@@ -30,6 +30,7 @@ constexpr const char* kHelp =
     "  macro N          press macro key G N (1..12)\n"
     "  record N KEY...  record custom pattern N with the keys of these indices (0..103) lit\n"
     "  event CODE       send any event code (0..255)\n"
+    "  show             print what the keyboard's memory holds\n"
     "  unplug | plug    leave the bus, or come back\n"
     "  quit             leave and end\n";
 

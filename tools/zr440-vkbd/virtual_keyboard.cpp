@@ -1,5 +1,7 @@
 #include "tools/zr440-vkbd/virtual_keyboard.hpp"
 
+#include "tools/zr440-vkbd/memory_summary.hpp"
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -133,13 +135,17 @@ std::optional<std::string> VirtualKeyboard::command(const std::string& line, boo
         while (readInRange(in, 0, kKeyCount - 1, key)) keys[key] = 1;
         if (!in.eof()) return "key indices are 0 to 103";
         model_.recordPattern(n - 1, keys);
+    } else if (verb == "show") {
+        std::fputs(summarizeMemory(model_.memory()).c_str(), stdout);
+        std::fflush(stdout);
     } else if (verb == "event") {
         if (!readInRange(in, 0, 255, n)) return "event takes a code from 0 to 255";
         model_.sendEvent(static_cast<std::uint8_t>(n));
     } else {
         return "unknown command \"" + verb + "\" (see --help)";
     }
-    if (verb != "quit" && verb != "plug" && verb != "unplug" && verb != "macro" && verb != "event") changed_ = true;
+    if (verb != "quit" && verb != "plug" && verb != "unplug" && verb != "macro" && verb != "event" && verb != "show")
+        changed_ = true;
     return std::nullopt;
 }
 

@@ -47,7 +47,8 @@ private:
 };
 
 // Waits on the given titles until `done` says a message ends the wait;
-// fails when the device service goes away meanwhile.
+// fails when the device service goes away meanwhile. Titles are read in the
+// order given, so progress posted before the final message is shown first.
 template <class Done>
 int waitForService(std::vector<platform::Endpoint*> endpoints, Done&& done) {
     for (;;) {
@@ -95,7 +96,7 @@ int runLoad(Args args) {
     if (!progressTitle) return exitCode;
     if (!platform::post(names::kTitleHid, msg::kUpload)) return fail(kNoService, "the device service is not running");
     ProgressView view;
-    exitCode = waitForService({&*configTitle, &*progressTitle}, [&](const std::string& title, const platform::Message& message) {
+    exitCode = waitForService({&*progressTitle, &*configTitle}, [&](const std::string& title, const platform::Message& message) {
         if (title == names::kTitleProgress && message.message == msg::kProgress) view.update(message.wParam, message.lParam);
         return title == names::kTitleConfig && message.message == msg::kUpload && message.wParam == msg::kUploadEnded;
     });
