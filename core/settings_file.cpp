@@ -78,7 +78,8 @@ int readInt(const std::filesystem::path& path, std::string_view section, std::st
 
 bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
                std::span<std::uint8_t> bytes) {
-    const auto value = loadProfile(path).value(section, key);
+    const ProfileDocument document = loadProfile(path);
+    const auto value = document.value(section, key);
     return value && parseBlock(*value, bytes);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <memory>
 
 namespace zr {
@@ -227,6 +228,19 @@ TEST(SettingsFile, ConcurrentWritersNeverMixRecords) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename(), "config.ini") << "no temporary file is left behind";
+}
+
+TEST(SettingsFile, SingleValuesReadFromTheFile) {
+    TempFolder folder;
+    const auto path = folder / "single.ini";
+    writeBytes(path, "[GROUP1]\r\nexKeyBtnFun = a0a0a0a0b030 \r\nlight=00\r\n");
+    std::array<std::uint8_t, 5> keys{};
+    EXPECT_TRUE(readBlock(path, "group1", "EXKEYBTNFUN", keys));
+    EXPECT_EQ(keys, (std::array<std::uint8_t, 5>{160, 160, 160, 160, 176}));
+    EXPECT_FALSE(readBlock(path, "GROUP1", "light", keys));
+    EXPECT_FALSE(readBlock(path, "GROUP1", "missing", keys));
+    EXPECT_EQ(keys[4], 176) << "a refused block leaves the bytes alone";
+    EXPECT_EQ(readInt(path, "GROUP1", "missing", 42), 42);
 }
 
 TEST(SettingsFile, StringsAreCutAt4095Characters) {
