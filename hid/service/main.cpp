@@ -13,6 +13,7 @@
 #include <asio/posix/stream_descriptor.hpp>
 #include <asio/signal_set.hpp>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -35,6 +36,11 @@ void watchTitle(platform::Endpoint& endpoint, asio::posix::stream_descriptor& wa
 }  // namespace
 
 int main() {
+    // Every keyboard event rewrites the settings file through buffers of its
+    // size; kept on the heap instead of mapped and unmapped each time, they
+    // cost no page faults between the event and its message.
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
     const auto instance = platform::InstanceLock::acquire(names::kMutexHid);
     if (!instance) return 0;
     auto endpoint = platform::Endpoint::bind(names::kTitleHid);
