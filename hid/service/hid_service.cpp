@@ -3,7 +3,7 @@
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
 #include "hid/macro_image.hpp"
-#include "hid/service/download.hpp"
+#include "hid/download.hpp"
 #include "hid/service/keyboard_events.hpp"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // A record goes to the keyboard model through the report layer as a full
 // download does, comes back through the model's replies and the decoders,
 // and must arrive with every field that the keyboard's layouts can carry.
+#include "hid/download.hpp"
 #include "hid/hot_keys.hpp"
 #include "hid/key_functions.hpp"
 #include "hid/key_level_table.hpp"
@@ -161,35 +162,10 @@ std::string firstDifference(const ConfigRecord& a, const ConfigRecord& b) {
 
 // Every image of a full download, in the order the service sends them.
 void download(UsbDriver& driver, const ConfigRecord& record, const VirtualKeyCodes& codes) {
-    driver.settingsBlock() = encodeSettingsBlock(record, driver.settingsBlock());
-    driver.prepareRange(kSettingsFirst, kSettingsLast);
-    driver.writeRange(kSettingsFirst, kSettingsLast, asBytes(driver.settingsBlock()));
-    auto image = std::make_unique<MacroImage>();
-    for (int g = 0; g < kGroupCount; ++g) {
-        const GroupBlock& group = record.groups[g];
-        const KeyTable table = encodeKeyTable(group, codes);
-        driver.prepareRange(keyTableAddress(g), keyTableAddress(g) + sizeof table - 1);
-        driver.writeRange(keyTableAddress(g), keyTableAddress(g) + sizeof table - 1, asBytes(table));
-        for (int j = 0; j < 2; ++j) {
-            const PatternImage pattern = encodePatternImage(group.light.customPattern[j]);
-            driver.prepareRange(patternImageAddress(g, j), patternImageAddress(g, j) + sizeof pattern - 1);
-            driver.writeRange(patternImageAddress(g, j), patternImageAddress(g, j) + sizeof pattern - 1,
-                              asBytes(pattern));
-        }
-        for (int i = 0; i < kMacroKeyCount; ++i) {
-            if (!encodeMacroImage(group.macros[i], codes, *image)) continue;
-            const std::uint32_t first = macroImageAddress(g, i);
-            driver.prepareRange(first, first + sizeof *image - 1);
-            driver.writeRange(first, first + sizeof *image - 1, asBytes(*image));
-        }
-    }
-    driver.setMode(record.keyboardMode);
-    driver.setProfile(record.groupId);
-    driver.setHotKeys(record);
-    const LightBlock& light = activeLight(record);
-    driver.setLighting(light);
-    driver.setKeyLevels(light);
-    driver.endDownload();
+    hid::DownloadPlan plan;
+    plan.settings = true;
+    plan.masks.fill(0xFFFF);
+    hid::sendDownload(driver, record, plan, codes, {[](int, int) {}, [] {}});
 }
 
 // Everything an upload reads, in its order; returns the number of reads.

@@ -1,4 +1,4 @@
-#include "hid/service/download.hpp"
+#include "hid/download.hpp"
 
 #include "core/bytes.hpp"
 #include "hid/key_table.hpp"
