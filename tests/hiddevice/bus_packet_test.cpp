@@ -2,6 +2,7 @@
 // virtual keyboard sends.
 #include "hid/device/bus_packet.hpp"
 #include "hid/device/bus_peer.hpp"
+#include "library_rig.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,9 @@
 namespace zr::hid {
 namespace {
 
-constexpr InterfaceInfo kVendor{0x0566, 0x3061, 0xFF00, 0x0001};
-constexpr InterfaceInfo kBoot{0x0566, 0x3061, 0x0001, 0x0006};
-
-std::array<std::uint8_t, kReportSize> numberedBytes(std::uint8_t first) {
-    std::array<std::uint8_t, kReportSize> report{};
-    std::iota(report.begin(), report.end(), first);
-    return report;
-}
+using test::kBoot;
+using test::kVendor;
+using test::numberedBytes;
 
 TEST(BusPacket, EncodesAndDecodesEveryKind) {
     const auto announce = encodeBusPacket(announcePacket(2, kVendor));

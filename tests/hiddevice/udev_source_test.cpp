@@ -6,6 +6,7 @@
 #include "../support/temp_folder.hpp"
 #include "descriptors.hpp"
 #include "hid/device/hid_device.hpp"
+#include "library_rig.hpp"
 
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 namespace zr::hid {
 namespace {
 
-constexpr DeviceFilter kKeyboardFilter{0x0566, 0x3061, 1, 1, 0xFF00};
+using test::kKeyboardFilter;
 
 // One emulated HID device with its hidraw node.
 struct EmulatedNode {
@@ -83,34 +84,8 @@ private:
     UMockdevTestbed* bed_;
 };
 
-class UdevSourceTest : public ::testing::Test {
+class UdevSourceTest : public test::LibraryRig {
 protected:
-    UdevSourceTest() {
-        device.setFilter(kKeyboardFilter);
-        device.setInputHandler([this](std::uint32_t id, std::span<const std::uint8_t> r) {
-            inputs.push_back({id, std::vector<std::uint8_t>(r.begin(), r.end())});
-        });
-    }
-
-    bool start() {
-        return device.startMonitoring([this](const DEVICE_STATE& s) { states.push_back(s); });
-    }
-
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            loop.restart();
-            loop.run_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    void settle() {
-        loop.restart();
-        loop.run_for(std::chrono::milliseconds(50));
-    }
-
     // Reads what the library wrote to a node, up to `want` bytes.
     static std::vector<std::uint8_t> readFar(int fd, std::size_t want) {
         std::vector<std::uint8_t> bytes;
@@ -126,17 +101,8 @@ protected:
         return bytes;
     }
 
-    struct Input {
-        std::uint32_t id;
-        std::vector<std::uint8_t> report;
-    };
-
-    test::TempEnvironment environment;
+    zr::test::TempEnvironment environment;
     Testbed bed;
-    asio::io_context loop;
-    HidDevice device{loop};
-    std::vector<DEVICE_STATE> states;
-    std::vector<Input> inputs;
 };
 
 // Under the preload library the test itself runs; otherwise it starts itself
@@ -152,7 +118,7 @@ bool runEmulated() {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
     ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    test::Process child("/usr/bin/umockdev-wrapper", {self.string(), filter});
+    zr::test::Process child("/usr/bin/umockdev-wrapper", {self.string(), filter});
     const std::string output = child.readAll();
     const int status = child.wait();
     if (asan != nullptr) ::setenv("ASAN_OPTIONS", asan, 1); else ::unsetenv("ASAN_OPTIONS");

@@ -3,6 +3,7 @@
 #include "../support/temp_folder.hpp"
 #include "hid/device/bus_client.hpp"
 #include "hid/device/hid_device.hpp"
+#include "library_rig.hpp"
 #include "platform/socket_address.hpp"
 
 #include <asio/io_context.hpp>
@@ -20,47 +21,15 @@
 namespace zr::hid {
 namespace {
 
-constexpr DeviceFilter kKeyboardFilter{0x0566, 0x3061, 1, 1, 0xFF00};
-constexpr InterfaceInfo kVendor{0x0566, 0x3061, 0xFF00, 0x0001};
-constexpr InterfaceInfo kBoot{0x0566, 0x3061, 0x0001, 0x0006};
-
-std::array<std::uint8_t, kReportSize> numberedBytes(std::uint8_t first) {
-    std::array<std::uint8_t, kReportSize> report{};
-    std::iota(report.begin(), report.end(), first);
-    return report;
-}
+using test::kBoot;
+using test::kKeyboardFilter;
+using test::kVendor;
+using test::numberedBytes;
 
 // The library as the service uses it, with real keyboards left out.
-class VirtualBusTest : public ::testing::Test {
+class VirtualBusTest : public test::LibraryRig {
 protected:
-    VirtualBusTest() {
-        device.setUdevEnabled(false);
-        device.setFilter(kKeyboardFilter);
-        device.setInputHandler([this](std::uint32_t id, std::span<const std::uint8_t> r) {
-            inputs.push_back({id, std::vector<std::uint8_t>(r.begin(), r.end())});
-        });
-    }
-
-    bool start() {
-        return device.startMonitoring([this](const DEVICE_STATE& s) { states.push_back(s); });
-    }
-
-    // Runs the loop until `done` holds; false after two seconds.
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            loop.restart();
-            loop.run_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    // Gives anything still on its way the time to arrive.
-    void settle() {
-        loop.restart();
-        loop.run_for(std::chrono::milliseconds(50));
-    }
+    VirtualBusTest() { device.setUdevEnabled(false); }
 
     static std::optional<BusPacket> receiveWithin(BusClient& client, int milliseconds) {
         pollfd pfd{client.fd(), POLLIN, 0};
@@ -68,16 +37,7 @@ protected:
         return client.receive();
     }
 
-    struct Input {
-        std::uint32_t id;
-        std::vector<std::uint8_t> report;
-    };
-
-    test::TempEnvironment environment;
-    asio::io_context loop;
-    HidDevice device{loop};
-    std::vector<DEVICE_STATE> states;
-    std::vector<Input> inputs;
+    zr::test::TempEnvironment environment;
 };
 
 TEST_F(VirtualBusTest, PlugReportBothWaysAndUnplug) {
