@@ -41,6 +41,10 @@ int main() {
     // cost no page faults between the event and its message.
     ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    if (!platform::runtimeFolder()) {
+        std::fprintf(stderr, "Hid: the runtime folder is missing or not private\n");
+        return 1;
+    }
     const auto instance = platform::InstanceLock::acquire(names::kMutexHid);
     if (!instance) return 0;
     auto endpoint = platform::Endpoint::bind(names::kTitleHid);
