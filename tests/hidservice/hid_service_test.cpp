@@ -73,6 +73,12 @@ struct Rig {
         service->start();
         clock.settle();
     }
+    // Stores the record and downloads it to the end.
+    void download(const ConfigRecord& record) {
+        ASSERT_TRUE(writeRecord(record, settings()));
+        service->handleMessage(msg::kDownload, 0, 0);
+        clock.settle();
+    }
 };
 
 std::vector<std::pair<std::int64_t, std::int64_t>> downloadProgress() {
@@ -152,23 +158,18 @@ TEST(HidService, LaterDownloadsSendOnlyWhatChanged) {
     Rig rig;
     rig.connect();
     const auto record = sampleRecord();
-    ASSERT_TRUE(writeRecord(*record, rig.settings()));
-    rig.service->handleMessage(msg::kDownload, 0, 0);
-    rig.clock.settle();
+    rig.download(*record);
 
     rig.library.writes.clear();
     rig.peers.posts.clear();
-    rig.service->handleMessage(msg::kDownload, 0, 0);
-    rig.clock.settle();
+    rig.download(*record);
     EXPECT_EQ(rig.library.writes.size(), 5u) << "mode, profile, hot keys, lighting, EndDownload";
     EXPECT_EQ(rig.progress(), downloadProgress());
 
     record->groups[1].macros[3].function = kFunctionMacro;
     record->groups[1].macros[3].events[0] = {0, 0x05, 1};
-    ASSERT_TRUE(writeRecord(*record, rig.settings()));
     rig.library.writes.clear();
-    rig.service->handleMessage(msg::kDownload, 0, 0);
-    rig.clock.settle();
+    rig.download(*record);
     EXPECT_EQ(rig.library.writes.size(), 80u + 6 + 238 + 5) << "profile 1's key table, patterns and slot 3";
 }
 
@@ -192,9 +193,7 @@ TEST(HidService, UploadBringsTheKeyboardsConfigurationBack) {
     Rig rig;
     rig.connect();
     const auto record = sampleRecord();
-    ASSERT_TRUE(writeRecord(*record, rig.settings()));
-    rig.service->handleMessage(msg::kDownload, 0, 0);
-    rig.clock.settle();
+    rig.download(*record);
 
     writeRecord(*defaultRecord(), rig.settings());
     rig.peers.posts.clear();
