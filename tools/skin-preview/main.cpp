@@ -1,0 +1,77 @@
+// Shows one skinned window or drop-down menu of the program folder's skin in
+// a real window, or saves it as a PNG picture.
+#include "platform/folders.hpp"
+#include "tools/skin-preview/preview_menu.hpp"
+#include "tools/skin-preview/preview_window.hpp"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+QStringList DefaultItems() {
+    return {QStringLiteral("Profile 1"), QStringLiteral("Profile 2"), QStringLiteral("Profile 3"),
+            QStringLiteral("Breathing"), QStringLiteral("Wave")};
+}
+
+int Save(const QImage& picture, const QString& file) {
+    if (picture.save(file)) return 0;
+    std::fprintf(stderr, "skin-preview: cannot write %s\n", qPrintable(file));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows a skinned window (SECTION of Skins.xml) or a drop-down menu."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("SECTION"), QStringLiteral("MAIN, KEYBOARD_DLG, LOAD_FINISH_DLG, ..."));
+    const QCommandLineOption menuOption(QStringLiteral("menu"), QStringLiteral("Show the menu with picture base BASE."),
+                                        QStringLiteral("BASE"));
+    const QCommandLineOption itemsOption(QStringLiteral("items"), QStringLiteral("Comma-separated menu items."),
+                                         QStringLiteral("LIST"));
+    const QCommandLineOption submenuOption(QStringLiteral("submenu"),
+                                           QStringLiteral("Open a submenu on menu row ROW."), QStringLiteral("ROW"));
+    const QCommandLineOption lightOption(QStringLiteral("light"),
+                                         QStringLiteral("Light level 0..100 of the keyboard picture's keys."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption saveOption(QStringLiteral("save"), QStringLiteral("Save a PNG picture and quit."),
+                                        QStringLiteral("FILE"));
+    parser.addOptions({menuOption, itemsOption, submenuOption, lightOption, saveOption});
+    parser.process(app);
+
+    const bool showMenu = parser.isSet(menuOption);
+    if (showMenu == (parser.positionalArguments().size() == 1)) {
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return kUsageError;
+    }
+    const auto documents = zr::skin::LoadSkinDocuments(zr::platform::programFolder());
+    const QString saveTo = parser.value(saveOption);
+
+    if (showMenu) {
+        QWidget owner;
+        owner.resize(600, 400);
+        owner.show();
+        zr::skin::MenuSlot slot;
+        const QStringList items = parser.isSet(itemsOption)
+                                      ? parser.value(itemsOption).split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                      : DefaultItems();
+        const int submenuRow = parser.isSet(submenuOption) ? parser.value(submenuOption).toInt() : -1;
+        auto& menu = zr::preview::OpenPreviewMenu(slot, owner, documents, parser.value(menuOption), items, submenuRow,
+                                                  owner.mapToGlobal(QPoint(40, 40)));
+        if (!saveTo.isEmpty()) return Save(zr::preview::GrabMenu(menu), saveTo);
+        return app.exec();
+    }
+
+    zr::preview::PreviewWindow window(documents, parser.positionalArguments().front(),
+                                      parser.value(lightOption).toInt());
+    window.show();
+    if (!saveTo.isEmpty()) return Save(window.grab().toImage(), saveTo);
+    return app.exec();
+}

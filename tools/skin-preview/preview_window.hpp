@@ -1,0 +1,35 @@
+#pragma once
+
+#include "config/skin/bitmap_btn_ex.hpp"
+#include "config/skin/skin_documents.hpp"
+#include "config/skin/skin_window.hpp"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace zr::preview {
+
+// A window skinned from one section the way the program skins its windows:
+// captions painted into its backgrounds, then one button per control of the
+// button document. The keyboard picture also gets its 104 key buttons with
+// their light at `lightLevel`.
+class PreviewWindow : public QWidget {
+public:
+    PreviewWindow(const skin::SkinDocuments& documents, const QString& section, int lightLevel);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void createControls(const skin::SkinDocuments& documents, const QString& section);
+    void createKeys(const skin::SkinDocuments& documents, int lightLevel);
+
+    skin::WindowSkin skin_;
+    QImage lit_;
+    QImage unlit_;
+    std::vector<std::unique_ptr<skin::CBitmapBtnEx>> buttons_;
+};
+
+}  // namespace zr::preview
