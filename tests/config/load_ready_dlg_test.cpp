@@ -30,6 +30,10 @@ TEST_F(LoadReadyDlgTest, SkinsItselfWithTheLeftAlignedPromptAndTwoButtons) {
     EXPECT_TRUE(box.okButton().pressShift);
     EXPECT_TRUE(box.cancelButton().pressShift);
 
+    // Before it is shown the box has no native window to drag.
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_FALSE(box.isVisible());
+
     box.show();
     const QImage shown = box.grab().toImage();
     EXPECT_GT(test::whitePixels(shown, QRect(20, 30, 60, 60)), 5);
