@@ -1,0 +1,20 @@
+#include "config/box_texts.hpp"
+
+namespace zr::config {
+
+BoxTextEntry BoxTextEntryOf(BoxText text) {
+    switch (text) {
+        case BoxText::DeviceNotFound: return {u"WARN_TEXT", u"STR_DEVICE_NOT_FOUND", false};
+        case BoxText::Download: return {u"LOAD_FINISH_DLG", u"STR_WRITE", true};
+        case BoxText::Upload: return {u"LOAD_FINISH_DLG", u"STR_LOAD", true};
+        case BoxText::UploadFinished: return {u"LOAD_FINISH_DLG", u"STR_PROMPT", false};
+    }
+    return {};
+}
+
+QString BoxTextString(const skin::SkinDocuments& documents, BoxText text) {
+    const BoxTextEntry entry = BoxTextEntryOf(text);
+    return documents.string(entry.section, entry.key);
+}
+
+}  // namespace zr::config

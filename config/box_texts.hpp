@@ -1,0 +1,29 @@
+#pragma once
+
+#include "config/skin/skin_documents.hpp"
+
+#include <QString>
+#include <QStringView>
+
+namespace zr::config {
+
+// The situations in which the main window shows the message and progress box.
+enum class BoxText {
+    DeviceNotFound,  // the keyboard is not connected at start
+    Download,        // apply: the configuration is being written to the keyboard
+    Upload,          // the keyboard's configuration is being read
+    UploadFinished,  // the read has ended; the box leaves its loading state
+};
+
+// Where the box's text of a situation lies in the string table, and whether
+// the box shows it in its loading state.
+struct BoxTextEntry {
+    QStringView section;
+    QStringView key;
+    bool loading = false;
+};
+
+BoxTextEntry BoxTextEntryOf(BoxText text);
+QString BoxTextString(const skin::SkinDocuments& documents, BoxText text);
+
+}  // namespace zr::config
