@@ -1,6 +1,7 @@
 // Shows one skinned window or drop-down menu of the program folder's skin in
 // a real window, or saves it as a PNG picture.
 #include "platform/folders.hpp"
+#include "tools/skin-preview/preview_dialogs.hpp"
 #include "tools/skin-preview/preview_menu.hpp"
 #include "tools/skin-preview/preview_window.hpp"
 
@@ -69,9 +70,10 @@ int main(int argc, char** argv) {
         return app.exec();
     }
 
-    zr::preview::PreviewWindow window(documents, parser.positionalArguments().front(),
-                                      parser.value(lightOption).toInt());
-    window.show();
-    if (!saveTo.isEmpty()) return Save(window.grab().toImage(), saveTo);
+    const QString section = parser.positionalArguments().front();
+    std::unique_ptr<QWidget> window = zr::preview::MakeDialogPreview(documents, section);
+    if (!window) window = std::make_unique<zr::preview::PreviewWindow>(documents, section, parser.value(lightOption).toInt());
+    window->show();
+    if (!saveTo.isEmpty()) return Save(window->grab().toImage(), saveTo);
     return app.exec();
 }
