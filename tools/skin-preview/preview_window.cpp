@@ -2,20 +2,16 @@
 
 #include "config/skin/button_entry.hpp"
 #include "config/skin/caption_table.hpp"
+#include "config/skin/key_layout.hpp"
 #include "config/skin/create_skin_button.hpp"
 #include "config/skin/skin_fonts.hpp"
 #include "config/skin/skin_image.hpp"
-#include "core/settings_file.hpp"
 #include "tools/skin-preview/section_keys.hpp"
 
 #include <QPainter>
 
 namespace zr::preview {
 namespace {
-
-constexpr int kKeyCount = 104;
-constexpr int kFirstKeyEntry = 20;
-constexpr int kEnterKey = 70;
 
 // Windows without a shape of their own: the pages that sit inside the main window.
 bool HasShape(const skin::SkinDocuments& documents, const QString& section) {
@@ -61,16 +57,15 @@ void PreviewWindow::createKeys(const skin::SkinDocuments& documents, int lightLe
     skin::LoadSkinImage(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_LIGHT_100"), lit_);
     const auto layout = documents.programFolder / "Keyboard.ini";
     const skin::ImageSet images = skin_.buttonImages();
-    for (int index = 0; index < kKeyCount; ++index) {
-        const auto entry = skin::ParseButtonEntry(QString::fromStdU16String(
-            readString(layout, "KEYS", std::to_string(index + kFirstKeyEntry), u"")));
+    for (int index = 0; index < skin::kKeyCount; ++index) {
+        const skin::ButtonEntry entry = skin::ReadKeyEntry(layout, index);
         auto key = std::make_unique<skin::CBitmapBtnEx>(this);
         key->setGeometry(entry.rect());
         key->SetPictures(images.normal, images.hover, images.pressed, images.disabled, entry.rect());
         key->SetTooltip(entry.tooltip);
         key->SetLightPictures(lit_, unlit_, entry.rect());
         key->lightLevel = lightLevel;
-        if (index == kEnterKey) key->SetShapeFromFile(documents.programPath(QStringLiteral("skins\\EnterMask.bmp")));
+        if (index == skin::kEnterKey) key->SetShapeFromFile(documents.programPath(QStringLiteral("skins\\EnterMask.bmp")));
         key->show();
         buttons_.push_back(std::move(key));
     }
