@@ -27,6 +27,10 @@ inline constexpr std::int64_t kMiddleButtonFlag = 0x0010;
 inline constexpr std::uint32_t kMenuChoice = 1281;  // drop-down menu -> owner: the chosen item
 inline constexpr std::uint32_t kMenuExtra = 1284;   // drop-down menu -> owner: its extra button
 
+inline constexpr std::uint32_t kListRightClick = 0x3400;  // list box -> notify window or parent: index, item data
+inline constexpr std::uint32_t kListLeftDown = 0x3402;    // list box -> parent: hovered index, list handle
+inline constexpr std::uint32_t kListLeftUp = 0x3403;      // list box -> parent: hovered index, list handle
+
 inline constexpr std::int64_t makeLong(std::int64_t low, std::int64_t high) {
     return ((high & 0xFFFF) << 16) | (low & 0xFFFF);
 }
