@@ -7,8 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
-#include <initializer_list>
+#include <cstdint>
 
 namespace zr::skingen {
 namespace {
@@ -28,21 +27,22 @@ struct MenuLook {
     const char* base;
     int width;
     int rows;
-    int markerX;                           // centre of the row marker, left of the captions
-    std::initializer_list<int> submenuRows;  // rows whose item opens a submenu
+    int markerX;                 // centre of the row marker, left of the captions
+    std::uint32_t submenuRows;   // bit n: the item of row n opens a submenu
 };
 
-// Widths match the controls that open the menus (the menu starts 2 pixels
-// left of the control and 4 pixels above its bottom; the modifier menu 5 pixels left).
+// The controls that open the menus are laid out to these widths: a menu
+// starts 2 pixels left of its control (the modifier menu 5) and 4 pixels
+// above its bottom edge.
 const MenuLook kMenus[] = {
-    {"KA_ProfileList", 150, 2, 11, {}},     // the two other profiles
-    {"KA_INSTKEY", 104, 6, 10, {}},         // L-CTRL .. R-ALT, captions centred
-    {"LO_ModeOption", 150, 2, 11, {}},      // Custom 1, Custom 2
-    {"LO_AreaLight", 150, 4, 11, {}},       // 0% .. 75%
-    {"DO_ModeList", 170, 5, 11, {}},        // the five effects
-    {"DO_ModeOptionLight", 150, 4, 11, {}}, // 25% .. 100%
-    {"DownList_1_", 170, 9, 10, {1, 2, 3}}, // functions of G1..G12; web, system and office open lists
-    {"DownList_2_", 160, 17, 10, {}},       // the longest list: office, 17 functions
+    {"KA_ProfileList", 150, 2, 11, 0},          // the two other profiles
+    {"KA_INSTKEY", 104, 6, 10, 0},              // L-CTRL .. R-ALT, captions centred
+    {"LO_ModeOption", 150, 2, 11, 0},           // Custom 1, Custom 2
+    {"LO_AreaLight", 150, 4, 11, 0},            // 0% .. 75%
+    {"DO_ModeList", 170, 5, 11, 0},             // the five effects
+    {"DO_ModeOptionLight", 150, 4, 11, 0},      // 25% .. 100%
+    {"DownList_1_", 170, 9, 10, 0b1110},        // functions of G1..G12; web, system and office open lists
+    {"DownList_2_", 160, 17, 10, 0},            // the longest list: office, 17 functions
 };
 
 int pictureHeight(const MenuLook& menu) { return menu.rows * kRowHeight + 2 * kInset; }
@@ -133,7 +133,7 @@ QImage menuPicture(const MenuLook& menu, bool hovered) {
         if (hovered) paintHover(painter, rect);
         painter.setRenderHint(QPainter::Antialiasing);
         paintMarker(painter, QPointF(menu.markerX + 0.5, rect.center().y() + 0.5), hovered);
-        if (std::find(menu.submenuRows.begin(), menu.submenuRows.end(), row) != menu.submenuRows.end())
+        if ((menu.submenuRows >> row) & 1U)
             paintChevron(painter, QPointF(menu.width - 12.5, rect.center().y() + 0.5), hovered);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
