@@ -18,5 +18,8 @@ inline const QColor text{0xEC, 0xEC, 0xF0};
 inline const QColor mutedText{0x8A, 0x8F, 0x9C};
 inline const QColor keyCap{0x24, 0x26, 0x2E};
 inline const QColor keyCapTop{0x30, 0x33, 0x3D};
+// Green marks what goes up (a released key in the macro list).
+inline const QColor positive{0x4C, 0xE0, 0x7E};
+inline const QColor positiveDeep{0x1F, 0x9E, 0x4F};
 
 }  // namespace zr::skingen::palette

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+
+// Small drawing tools shared by the pictures of the skin.
+namespace zr::skingen {
+
+// The face of every text of the skin: Liberation Sans, else DejaVu Sans.
+QFont uiFont(qreal pixelSize, QFont::Weight weight = QFont::Normal, qreal letterSpacing = 0);
+
+QColor withAlpha(QColor colour, int alpha);
+
+// A fully transparent picture to paint translucent pictures on.
+QImage transparentCanvas(QSize size);
+
+// A soft copy of a premultiplied picture (three box passes, close to a
+// Gaussian blur of about `radius` pixels), for shadows and glows.
+QImage blurred(const QImage& picture, int radius);
+
+}  // namespace zr::skingen
