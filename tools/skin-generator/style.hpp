@@ -18,5 +18,10 @@ inline const QColor text{0xEC, 0xEC, 0xF0};
 inline const QColor mutedText{0x8A, 0x8F, 0x9C};
 inline const QColor keyCap{0x24, 0x26, 0x2E};
 inline const QColor keyCapTop{0x30, 0x33, 0x3D};
+// Recessed fields and wells, the light catching a raised edge, and the dark
+// red that lit plates are filled with.
+inline const QColor well{0x0F, 0x10, 0x14};
+inline const QColor edgeLight{0x4A, 0x4F, 0x5E};
+inline const QColor accentDeep{0x3A, 0x16, 0x1A};
 
 }  // namespace zr::skingen::palette
