@@ -30,9 +30,9 @@ WindowLayout macroEditLayout() {
         {u"BUTTON_CHECK_TIME"_s, {376, 61, 22, 22}, ControlKind::CheckBox, true,
          u"Record the pauses between keystrokes"_s, {}},
         {u"STR_CHECK_TIME"_s, {404, 56, 132, 32}, ControlKind::Label, false, {}, {}},
-        {u"STR_KEY"_s, {kList.left() + kKeyColumn, 102, kDelayColumn - kKeyColumn - 4, 24}, ControlKind::Label, false,
+        {u"STR_KEY"_s, {kList.left() + kKeyColumn, 100, kDelayColumn - kKeyColumn - 4, 24}, ControlKind::Label, false,
          {}, {}},
-        {u"STR_DELAY_TIME"_s, {kList.left() + kDelayColumn, 102, kList.width() - kDelayColumn - 4, 24},
+        {u"STR_DELAY_TIME"_s, {kList.left() + kDelayColumn, 100, kList.width() - kDelayColumn - 4, 24},
          ControlKind::Label, false, {}, {}},
         {u"LIST_MACRO"_s, kList, ControlKind::ListArea, false, {}, {}},
         {u"BUTTON_CHECK_ONE_TIME"_s, {386, 122, 22, 22}, ControlKind::Radio, false, u"Play the macro once per press"_s,
@@ -52,7 +52,7 @@ WindowLayout macroEditLayout() {
         {u"BUTTON_CANCEL"_s, {446, 398, 90, 32}, ControlKind::Push, false, u"Close without keeping changes"_s, {}},
     };
     layout.ornaments = {
-        {OrnamentKind::HeaderStrip, {kList.left(), 102, kList.width(), 26}},
+        {OrnamentKind::HeaderStrip, {kList.left(), 100, kList.width(), 26}},
         {OrnamentKind::Card, {372, 106, 164, 134}},
         {OrnamentKind::Separator, {24, 388, 512, 1}},
     };

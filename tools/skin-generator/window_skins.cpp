@@ -41,7 +41,9 @@ public:
     bool picture(const QString& name, const QImage& image) {
         const QString path = folder_.filePath(u"skins/"_s + name);
         const bool jpeg = name.endsWith(u".jpg"_s);
-        if (!image.save(path, jpeg ? "JPG" : "BMP", jpeg ? kJpegQuality : -1)) return complain(path);
+        // Masks hold two colours only; one bit a pixel keeps them small.
+        const QImage stored = jpeg ? image : image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        if (!stored.save(path, jpeg ? "JPG" : "BMP", jpeg ? kJpegQuality : -1)) return complain(path);
         return true;
     }
 
