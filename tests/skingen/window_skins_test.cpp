@@ -75,9 +75,7 @@ const std::vector<SectionSpec> kSections{
 
 // Texts drawn into an entry's rectangle rather than clicked: they carry no
 // tooltip and may share their rectangle.
-bool isTextPlace(QStringView key) {
-    return key.startsWith(u"STR_") || key.endsWith(u"_STR") || key == u"LIST_MACRO";
-}
+bool isTextPlace(QStringView key) { return key.startsWith(u"STR_") || key.endsWith(u"_STR") || key == u"LIST_MACRO"; }
 
 bool contains(const std::vector<const char16_t*>& keys, QStringView key) {
     for (const char16_t* k : keys)
@@ -200,7 +198,8 @@ protected:
         QFile file(QStringLiteral(ZR_BIN_DIR "/Keyboard.ini"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const ProfileDocument ini = ProfileDocument::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const ProfileDocument ini =
+            ProfileDocument::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         for (int index = 0; index < 104; ++index) {
             const auto value = ini.value("KEYS", std::to_string(index + 20));
             ASSERT_TRUE(value.has_value()) << "key index " << index;
@@ -236,9 +235,9 @@ TEST_F(KeyboardLayoutFile, HoldsAllKeysInsideThePictureAsPushButtonsWithTheirNam
 TEST_F(KeyboardLayoutFile, EnterIsAnLWhoseMaskKeepsItOffItsNeighbours) {
     ASSERT_EQ(enterMask.size(), entries[70].rect().size());
     const QRect enter = entries[70].rect();
-    EXPECT_FALSE(insideEnter(enter.topLeft() + QPoint(2, 2)));         // the notch above the foot
-    EXPECT_TRUE(insideEnter(enter.bottomLeft() + QPoint(4, -4)));     // the foot
-    EXPECT_TRUE(insideEnter(enter.topRight() + QPoint(-4, 4)));       // the upright
+    EXPECT_FALSE(insideEnter(enter.topLeft() + QPoint(2, 2)));     // the notch above the foot
+    EXPECT_TRUE(insideEnter(enter.bottomLeft() + QPoint(4, -4)));  // the foot
+    EXPECT_TRUE(insideEnter(enter.topRight() + QPoint(-4, 4)));    // the upright
     for (std::size_t a = 0; a < entries.size(); ++a) {
         for (std::size_t b = a + 1; b < entries.size(); ++b) {
             const QRect overlap = entries[a].rect().intersected(entries[b].rect());

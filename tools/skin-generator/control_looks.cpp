@@ -59,7 +59,8 @@ void modeLamp(QPainter& painter, const QRect& rect, Look look) {
 void windowIcon(QPainter& painter, const Control& control, Look look) {
     const QRectF box = plateRect(control.rect);
     if (lit(look))
-        paintPlate(painter, roundedBox(box, 4), control.kind == ControlKind::CloseIcon ? PlateTone::Lit : PlateTone::Rest);
+        paintPlate(painter, roundedBox(box, 4),
+                   control.kind == ControlKind::CloseIcon ? PlateTone::Lit : PlateTone::Rest);
     const QColor ink = lit(look) ? QColor(Qt::white) : palette::mutedText;
     const QPointF c = box.center();
     painter.save();

@@ -47,7 +47,8 @@ QPainterPath glyph(KeyGlyph kind, QPointF c) {
             hook.moveTo(c.x() + 6, c.y() - 4);
             hook.lineTo(c.x() + 6, c.y() + 2);
             hook.lineTo(c.x() - 3, c.y() + 2);
-            path = stroked(hook, 1.4).united(arrowHead(QPointF(c.x() - 7, c.y() + 2), QPointF(c.x() - 2.5, c.y() + 2), 3));
+            path =
+                stroked(hook, 1.4).united(arrowHead(QPointF(c.x() - 7, c.y() + 2), QPointF(c.x() - 2.5, c.y() + 2), 3));
             break;
         }
         case KeyGlyph::ArrowUp: path = arrowHead(c + QPointF(0, -4), c + QPointF(0, 3), 5); break;
@@ -77,7 +78,8 @@ QPainterPath glyph(KeyGlyph kind, QPointF c) {
 // A word in the largest print up to `size` that fits `width`.
 QFont wordFont(const QString& word, qreal size, qreal width) {
     QFont font = printFont(size, QFont::DemiBold);
-    while (size > 6 && QFontMetricsF(font).horizontalAdvance(word) > width) font = printFont(size -= 0.5, QFont::DemiBold);
+    while (size > 6 && QFontMetricsF(font).horizontalAdvance(word) > width)
+        font = printFont(size -= 0.5, QFont::DemiBold);
     return font;
 }
 
@@ -121,8 +123,8 @@ void paintKeyPrint(QPainter& painter, const KeyCap& key, CapLight light) {
     const bool single = key.legend.size() == 1;
     const QPointF centre(single ? area.left() + 7 : area.center().x(), area.bottom() - 7.5);
     paintPrint(painter, legend(key, centre, area.width()), light);
-    const QPainterPath mark =
-        centredText(QStringLiteral("G%1").arg(key.gKey), printFont(7.5, QFont::Bold), QPointF(area.right() - 8.5, area.top() + 5));
+    const QPainterPath mark = centredText(QStringLiteral("G%1").arg(key.gKey), printFont(7.5, QFont::Bold),
+                                          QPointF(area.right() - 8.5, area.top() + 5));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(mark, gKeyColour(light));

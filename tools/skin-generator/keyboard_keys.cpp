@@ -23,8 +23,8 @@ struct KeySpec {
     const char* legend;
     const char* shifted;
     KeyGlyph glyph;
-    int x;     // quarters from the left edge of the key field
-    int row;   // 0 = function row
+    int x;    // quarters from the left edge of the key field
+    int row;  // 0 = function row
     int width = 4;
     int rows = 1;
 };

@@ -21,8 +21,8 @@ struct KeyCap {
     QString legend;   // main print; "\n" splits a word legend into two lines
     QString shifted;  // the shifted symbol printed above the main one
     KeyGlyph glyph = KeyGlyph::None;
-    int gKey = 0;     // 1..17 for the keypad keys that double as G-keys
-    QRect rect;       // the cap's bounding rectangle in picture pixels
+    int gKey = 0;  // 1..17 for the keypad keys that double as G-keys
+    QRect rect;    // the cap's bounding rectangle in picture pixels
 };
 
 inline constexpr int kKeyCount = 104;

@@ -71,7 +71,8 @@ QImage paintCase(bool lit) {
 
     const QPainterPath plate = roundedBox(plateRect(), 8);
     painter.fillPath(plate, vertical(plateRect(), QColor(0x0A, 0x0A, 0x0D), QColor(0x10, 0x11, 0x14)));
-    painter.strokePath(plate, QPen(QBrush(vertical(plateRect(), QColor(0x05, 0x05, 0x07), faded(palette::edgeLight, 120))), 1.0));
+    painter.strokePath(
+        plate, QPen(QBrush(vertical(plateRect(), QColor(0x05, 0x05, 0x07), faded(palette::edgeLight, 120))), 1.0));
     if (lit) paintLightSpill(painter);
 
     const QRectF strip(whole.left() + 40, whole.bottom() - 3.5, whole.width() - 80, 1.5);

@@ -35,14 +35,16 @@ void paintCapBody(QPainter& painter, const QPainterPath& outline, const QPainter
         case CapLight::Selected:
             painter.fillPath(outline, vertical(bounds, QColor(0x4A, 0x16, 0x1B), QColor(0x26, 0x0C, 0x10)));
             painter.fillPath(top, vertical(face, QColor(0x52, 0x1F, 0x26), QColor(0x34, 0x13, 0x18)));
-            painter.strokePath(top, QPen(vertical(face, faded(QColor(0xFF, 0x9A, 0x90), 90), faded(Qt::white, 0)), 1.0));
+            painter.strokePath(top,
+                               QPen(vertical(face, faded(QColor(0xFF, 0x9A, 0x90), 90), faded(Qt::white, 0)), 1.0));
             painter.strokePath(outline, QPen(palette::accentBright, 1.3));
             break;
         case CapLight::Backlit:
             painter.fillPath(outline, vertical(bounds, QColor(0x33, 0x1C, 0x21), QColor(0x3A, 0x12, 0x16)));
             painter.fillPath(top, vertical(face, QColor(0x3A, 0x2C, 0x32), QColor(0x2B, 0x22, 0x28)));
             painter.strokePath(top, QPen(vertical(face, faded(Qt::white, 30), faded(Qt::white, 0)), 1.0));
-            painter.strokePath(outline, QPen(vertical(bounds, faded(palette::accent, 120), palette::accentBright), 1.2));
+            painter.strokePath(outline,
+                               QPen(vertical(bounds, faded(palette::accent, 120), palette::accentBright), 1.2));
             break;
     }
     painter.restore();

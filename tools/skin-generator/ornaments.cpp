@@ -85,8 +85,7 @@ void paintKeypadMap(QPainter& painter, const QRect& rect) {
         const QRectF cap(rect.left() + key.column * pitchX + 1, rect.top() + key.row * pitchY + 1,
                          key.width * pitchX - 3, key.height * pitchY - 3);
         paintCapBody(painter, roundedBox(cap, 3), roundedBox(capFace(cap), 2), CapLight::Rest);
-        paintPrint(painter, centredText(QStringLiteral("G%1").arg(key.g), font, capFace(cap).center()),
-                   CapLight::Rest);
+        paintPrint(painter, centredText(QStringLiteral("G%1").arg(key.g), font, capFace(cap).center()), CapLight::Rest);
     }
 }
 
@@ -108,7 +107,8 @@ void paintRecessedPanel(QPainter& painter, const QRect& panel) {
     redLight.setColorAt(1, faded(palette::accent, 0));
     painter.fillRect(box, redLight);
     painter.setClipping(false);
-    painter.strokePath(shape, QPen(QBrush(vertical(box, QColor(0x08, 0x08, 0x0A), faded(palette::edgeLight, 150))), 1.0));
+    painter.strokePath(shape,
+                       QPen(QBrush(vertical(box, QColor(0x08, 0x08, 0x0A), faded(palette::edgeLight, 150))), 1.0));
     painter.restore();
 }
 

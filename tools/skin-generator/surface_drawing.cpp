@@ -199,9 +199,9 @@ void paintWordmark(QPainter& painter, const QRectF& rect) {
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath slash = leaningBox(QRectF(rect.left(), rect.top() + rect.height() * 0.12, slashWidth * 0.55,
-                                           rect.height() * 0.76),
-                                    slashWidth * 0.35);
+    QPainterPath slash =
+        leaningBox(QRectF(rect.left(), rect.top() + rect.height() * 0.12, slashWidth * 0.55, rect.height() * 0.76),
+                   slashWidth * 0.35);
     QLinearGradient slashFill(slash.boundingRect().topLeft(), slash.boundingRect().bottomRight());
     slashFill.setColorAt(0, palette::accentBright);
     slashFill.setColorAt(1, palette::violet);
@@ -238,7 +238,8 @@ QImage softened(const QImage& picture, int radius) {
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
             data[at] = static_cast<float>(qRed(line[x]));
             data[at + 1] = static_cast<float>(qGreen(line[x]));
             data[at + 2] = static_cast<float>(qBlue(line[x]));
@@ -253,10 +254,12 @@ QImage softened(const QImage& picture, int radius) {
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
             auto channel = [&](std::size_t c) { return std::clamp(qRound(data[at + c]), 0, 255); };
             const int alpha = channel(3);
-            line[x] = qRgba(std::min(channel(0), alpha), std::min(channel(1), alpha), std::min(channel(2), alpha), alpha);
+            line[x] =
+                qRgba(std::min(channel(0), alpha), std::min(channel(1), alpha), std::min(channel(2), alpha), alpha);
         }
     }
     return result;

@@ -131,12 +131,14 @@ void paintFrame(QPainter& painter, const WindowLayout& layout, const QPainterPat
     switch (layout.frame) {
         case FrameKind::Main: paintMainFrame(painter, layout, shape); break;
         case FrameKind::Dialog: paintDialogFrame(painter, layout, shape); break;
-        case FrameKind::Popup: paintPopupFrame(painter, roundedBox(QRectF(layout.rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPopupRadius)); break;
+        case FrameKind::Popup:
+            paintPopupFrame(painter, roundedBox(QRectF(layout.rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPopupRadius));
+            break;
         case FrameKind::Progress: paintProgressTrack(painter, layout.rect(), kProgressRadius); break;
         case FrameKind::Page:
             painter.save();
             painter.translate(-layout.placeInMain);
-            paintContentPanel(painter, mainContentPanel());
+            paintRecessedPanel(painter, mainContentPanel());
             painter.restore();
             break;
     }
@@ -152,11 +154,10 @@ QImage paintMask(const WindowLayout& layout, const QPainterPath& shape) {
 
 }  // namespace
 
-void paintContentPanel(QPainter& painter, const QRect& panel) { paintRecessedPanel(painter, panel); }
-
 WindowPictures paintWindowPictures(const WindowLayout& layout) {
     const QPainterPath shape = outline(layout);
-    QImage backdrop = blank(layout.size, layout.frame == FrameKind::Page ? QColor(palette::window) : QColor(palette::border));
+    const bool page = layout.frame == FrameKind::Page;
+    QImage backdrop = blank(layout.size, page ? QColor(palette::window) : QColor(palette::border));
     {
         QPainter painter(&backdrop);
         paintFrame(painter, layout, shape);
@@ -169,12 +170,9 @@ WindowPictures paintWindowPictures(const WindowLayout& layout) {
         paintControl(normal, control, Look::Rest);
         paintControl(over, control, Look::Over);
     }
-    if (layout.frame == FrameKind::Progress) {
-        over.end();
-        pictures.over = backdrop;
-        QPainter bar(&pictures.over);
-        paintProgressFill(bar, layout.rect(), kProgressRadius);
-    }
+    // The progress picture's over picture is its bar, full length; the
+    // program shows as much of it as the work has progressed.
+    if (layout.frame == FrameKind::Progress) paintProgressFill(over, layout.rect(), kProgressRadius);
     return pictures;
 }
 

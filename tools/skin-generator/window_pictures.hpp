@@ -15,10 +15,8 @@ struct WindowPictures {
     QImage over;
 };
 
+// Pages paint the main window's content panel behind themselves, moved to
+// their place in it, so that they join it without a seam.
 WindowPictures paintWindowPictures(const WindowLayout& layout);
-
-// The main window's content panel, painted in main-window coordinates; the
-// pages paint it too, moved to their place, so that they join it seamlessly.
-void paintContentPanel(QPainter& painter, const QRect& panel);
 
 }  // namespace zr::skingen::winskin

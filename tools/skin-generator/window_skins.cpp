@@ -23,9 +23,9 @@ constexpr int kJpegQuality = 92;
 
 std::vector<WindowLayout> windowLayouts() {
     using namespace winskin;
-    return {mainWindowLayout(),   macroManageLayout(),    keyAssignLayout(), lightOptionLayout(),
-            demoOptionLayout(),   macroEditLayout(),      macroDelayEditLayout(), switchKeyLayout(),
-            loadReadLayout(),     loadFinishLayout(),     loadingLayout(),   progressLayout()};
+    return {mainWindowLayout(), macroManageLayout(), keyAssignLayout(),      lightOptionLayout(),
+            demoOptionLayout(), macroEditLayout(),   macroDelayEditLayout(), switchKeyLayout(),
+            loadReadLayout(),   loadFinishLayout(),  loadingLayout(),        progressLayout()};
 }
 
 bool complain(const QString& path) {
@@ -72,16 +72,17 @@ bool writeWindow(SkinWriter& writer, const WindowLayout& layout, std::vector<Ski
     if (layout.frame == winskin::FrameKind::Progress)
         sections.push_back({layout.section, {{u"NORMAL"_s, normal}, {u"MASK"_s, mask}, {u"MAIN_OVER"_s, over}}});
     else
-        sections.push_back({layout.section, {{u"MAIN_MASK"_s, mask}, {u"MAIN_NORMAL"_s, normal}, {u"MAIN_OVER"_s, over}}});
+        sections.push_back(
+            {layout.section, {{u"MAIN_MASK"_s, mask}, {u"MAIN_NORMAL"_s, normal}, {u"MAIN_OVER"_s, over}}});
     return written;
 }
 
 bool writeKeyboard(SkinWriter& writer, std::vector<SkinSection>& sections) {
     const winskin::KeyboardPictures pictures = winskin::paintKeyboardPictures();
     const std::pair<QString, const QImage*> files[] = {
-        {u"Keyboard_Mask.bmp"_s, &pictures.mask},     {u"Keyboard_Normal.jpg"_s, &pictures.normal},
-        {u"Keyboard_Over.jpg"_s, &pictures.over},     {u"Keyboard_Light0.jpg"_s, &pictures.unlit},
-        {u"Keyboard_Light100.jpg"_s, &pictures.lit},  {u"EnterMask.bmp"_s, &pictures.enterMask},
+        {u"Keyboard_Mask.bmp"_s, &pictures.mask},    {u"Keyboard_Normal.jpg"_s, &pictures.normal},
+        {u"Keyboard_Over.jpg"_s, &pictures.over},    {u"Keyboard_Light0.jpg"_s, &pictures.unlit},
+        {u"Keyboard_Light100.jpg"_s, &pictures.lit}, {u"EnterMask.bmp"_s, &pictures.enterMask},
     };
     bool written = true;
     for (const auto& [name, image] : files) written = writer.picture(name, *image) && written;
