@@ -99,7 +99,8 @@ WindowLayout lightOptionLayout() {
         {u"BTN_LIGHT"_s, inPage({kLevelFieldX, kSettingFieldY, 146, 32}, place), ControlKind::DropDown, false,
          u"Brightness of the pattern"_s, {}},
     };
-    layout.ornaments = {{OrnamentKind::Card, inPage(kLightingCardInMain, place)}};
+    layout.ornaments = {{OrnamentKind::Card, inPage(kLightingCardInMain, place)},
+                        {OrnamentKind::LightStrip, inPage({467, kSettingFieldY + 12, 160, 8}, place)}};
     return layout;
 }
 
@@ -114,7 +115,8 @@ WindowLayout demoOptionLayout() {
         {u"BTN_LIGHT"_s, inPage({kLevelFieldX, kSettingFieldY, 146, 32}, place), ControlKind::DropDown, false,
          u"Brightness of the effect"_s, {}},
     };
-    layout.ornaments = {{OrnamentKind::Card, inPage(kLightingCardInMain, place)}};
+    layout.ornaments = {{OrnamentKind::Card, inPage(kLightingCardInMain, place)},
+                        {OrnamentKind::LightStrip, inPage({467, kSettingFieldY + 12, 320, 8}, place)}};
     return layout;
 }
 

@@ -89,6 +89,28 @@ void paintKeypadMap(QPainter& painter, const QRect& rect) {
     }
 }
 
+// A thin bar of light, red in the middle, fading to violet and out at its
+// ends, with a soft halo.
+void paintLightStrip(QPainter& painter, const QRect& rect) {
+    const QRectF bar(rect.left(), rect.center().y() - 1, rect.width(), 2);
+    QLinearGradient light(bar.topLeft(), bar.topRight());
+    light.setColorAt(0, faded(palette::violet, 0));
+    light.setColorAt(0.25, palette::violet);
+    light.setColorAt(0.6, palette::accentBright);
+    light.setColorAt(0.85, palette::accent);
+    light.setColorAt(1, faded(palette::accent, 0));
+    QImage halo(rect.size() + QSize(24, 24), QImage::Format_ARGB32_Premultiplied);
+    halo.fill(Qt::transparent);
+    {
+        QPainter glow(&halo);
+        glow.translate(12 - rect.left(), 12 - rect.top());
+        glow.fillRect(bar.adjusted(0, -1, 0, 1), light);
+    }
+    painter.drawImage(rect.topLeft() - QPoint(12, 12), softened(halo, 3));
+    painter.fillRect(bar, light);
+    painter.fillRect(bar.adjusted(rect.width() * 0.3, 0.5, -rect.width() * 0.25, -0.5), faded(Qt::white, 90));
+}
+
 }  // namespace
 
 void paintRecessedPanel(QPainter& painter, const QRect& panel) {
@@ -165,6 +187,7 @@ void paintOrnament(QPainter& painter, const Ornament& ornament) {
         case OrnamentKind::ProgressWell: paintWell(painter, ornament.rect); break;
         case OrnamentKind::KeypadMap: paintKeypadMap(painter, ornament.rect); break;
         case OrnamentKind::Wordmark: paintWordmark(painter, ornament.rect); break;
+        case OrnamentKind::LightStrip: paintLightStrip(painter, ornament.rect); break;
     }
 }
 

@@ -56,6 +56,7 @@ enum class OrnamentKind {
     Plus,          // between the modifier slots of a hot key
     ProgressWell,  // the slot the progress picture is placed in
     KeypadMap,     // where the G-keys lie on the keypad
+    LightStrip,    // a glowing strip of light
     Wordmark,
 };
 
