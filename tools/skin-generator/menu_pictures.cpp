@@ -36,8 +36,8 @@ struct MenuLook {
 // above its bottom edge.
 const MenuLook kMenus[] = {
     {"KA_ProfileList", 150, 2, 11, 0},          // the two other profiles
-    {"KA_INSTKEY", 104, 6, 10, 0},              // L-CTRL .. R-ALT, captions centred
-    {"LO_ModeOption", 150, 2, 11, 0},           // Custom 1, Custom 2
+    {"KA_INSTKEY", 126, 6, 10, 0},              // L-CTRL .. R-ALT, captions centred
+    {"LO_ModeOption", 170, 2, 11, 0},           // Custom 1, Custom 2
     {"LO_AreaLight", 150, 4, 11, 0},            // 0% .. 75%
     {"DO_ModeList", 170, 5, 11, 0},             // the five effects
     {"DO_ModeOptionLight", 150, 4, 11, 0},      // 25% .. 100%

@@ -21,5 +21,8 @@ inline const QColor keyCapTop{0x30, 0x33, 0x3D};
 // Green marks what goes up (a released key in the macro list).
 inline const QColor positive{0x4C, 0xE0, 0x7E};
 inline const QColor positiveDeep{0x1F, 0x9E, 0x4F};
+// Recessed fields and wells, and the light catching a raised edge.
+inline const QColor well{0x0F, 0x10, 0x14};
+inline const QColor edgeLight{0x4A, 0x4F, 0x5E};
 
 }  // namespace zr::skingen::palette
