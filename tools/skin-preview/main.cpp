@@ -19,6 +19,8 @@ QStringList DefaultItems() {
             QStringLiteral("Breathing"), QStringLiteral("Wave")};
 }
 
+QStringList SplitList(const QString& list) { return list.split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
 int Save(const QImage& picture, const QString& file) {
     if (picture.save(file)) return 0;
     std::fprintf(stderr, "skin-preview: cannot write %s\n", qPrintable(file));
@@ -39,12 +41,18 @@ int main(int argc, char** argv) {
                                          QStringLiteral("LIST"));
     const QCommandLineOption submenuOption(QStringLiteral("submenu"),
                                            QStringLiteral("Open a submenu on menu row ROW."), QStringLiteral("ROW"));
+    const QCommandLineOption subItemsOption(QStringLiteral("subitems"),
+                                            QStringLiteral("Comma-separated items of the submenu."),
+                                            QStringLiteral("LIST"), QStringLiteral("First,Second,Third"));
+    const QCommandLineOption submenuBaseOption(QStringLiteral("submenu-base"),
+                                               QStringLiteral("Picture base of the submenu (default: BASE)."),
+                                               QStringLiteral("BASE"));
     const QCommandLineOption lightOption(QStringLiteral("light"),
                                          QStringLiteral("Light level 0..100 of the keyboard picture's keys."),
                                          QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption saveOption(QStringLiteral("save"), QStringLiteral("Save a PNG picture and quit."),
                                         QStringLiteral("FILE"));
-    parser.addOptions({menuOption, itemsOption, submenuOption, lightOption, saveOption});
+    parser.addOptions({menuOption, itemsOption, submenuOption, subItemsOption, submenuBaseOption, lightOption, saveOption});
     parser.process(app);
 
     const bool showMenu = parser.isSet(menuOption);
@@ -60,12 +68,13 @@ int main(int argc, char** argv) {
         owner.resize(600, 400);
         owner.show();
         zr::skin::MenuSlot slot;
-        const QStringList items = parser.isSet(itemsOption)
-                                      ? parser.value(itemsOption).split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                      : DefaultItems();
-        const int submenuRow = parser.isSet(submenuOption) ? parser.value(submenuOption).toInt() : -1;
-        auto& menu = zr::preview::OpenPreviewMenu(slot, owner, documents, parser.value(menuOption), items, submenuRow,
-                                                  owner.mapToGlobal(QPoint(40, 40)));
+        zr::preview::MenuPreview preview;
+        preview.base = parser.value(menuOption);
+        preview.submenuBase = parser.isSet(submenuBaseOption) ? parser.value(submenuBaseOption) : preview.base;
+        preview.items = parser.isSet(itemsOption) ? SplitList(parser.value(itemsOption)) : DefaultItems();
+        preview.submenuRow = parser.isSet(submenuOption) ? parser.value(submenuOption).toInt() : -1;
+        preview.subItems = SplitList(parser.value(subItemsOption));
+        auto& menu = zr::preview::OpenPreviewMenu(slot, owner, documents, preview, owner.mapToGlobal(QPoint(40, 40)));
         if (!saveTo.isEmpty()) return Save(zr::preview::GrabMenu(menu), saveTo);
         return app.exec();
     }

@@ -8,21 +8,22 @@
 namespace zr::preview {
 
 skin::CBmpMenu& OpenPreviewMenu(skin::MenuSlot& slot, QWidget& owner, const skin::SkinDocuments& documents,
-                                const QString& base, const QStringList& items, int submenuRow, QPoint at) {
+                                const MenuPreview& preview, QPoint at) {
     skin::CBmpMenu& menu = slot.open(&owner, documents);
-    menu.SetMenuPictures(skin::MenuPictures(documents, base));
-    menu.SetSubmenuPictures(skin::MenuPictures(documents, base));
+    menu.SetMenuPictures(skin::MenuPictures(documents, preview.base));
+    menu.SetSubmenuPictures(skin::MenuPictures(documents, preview.submenuBase));
     menu.x = at.x();
     menu.y = at.y();
     std::uint32_t id = 4097;
-    for (const QString& item : items) menu.AppendItem(item, id++);
-    const bool withSubmenu = submenuRow >= 0 && submenuRow < items.size();
+    for (const QString& item : preview.items) menu.AppendItem(item, id++);
+    const bool withSubmenu = preview.submenuRow >= 0 && preview.submenuRow < preview.items.size() &&
+                             !preview.subItems.isEmpty();
     if (withSubmenu) {
-        for (int i = 1; i <= 3; ++i) menu.AddSubItem(submenuRow, QStringLiteral("%1 %2").arg(items[submenuRow]).arg(i), id++);
+        for (const QString& item : preview.subItems) menu.AddSubItem(preview.submenuRow, item, id++);
     }
     menu.Open();
     if (withSubmenu) {
-        const skin::CBitmapBtn* row = menu.rowButton(submenuRow);
+        const skin::CBitmapBtn* row = menu.rowButton(preview.submenuRow);
         const QPoint centre = row->mapToGlobal(row->rect().center());
         platform::sendMessage(&menu, msg::kMouseMove, 0, msg::packPoint(centre));
     }

@@ -6,11 +6,18 @@
 
 namespace zr::preview {
 
-// Opens the drop-down menu of picture base `base` at `at` with `items`; with
-// `submenuRow` >= 0 that row gets three sub-items and its submenu is opened
-// as if the mouse rested on it.
+struct MenuPreview {
+    QString base;         // picture base of the menu
+    QString submenuBase;  // picture base of its submenus
+    QStringList items;
+    int submenuRow = -1;  // -1: no submenu
+    QStringList subItems;
+};
+
+// Opens the drop-down menu at `at`; a submenu row gets the sub-items and its
+// submenu is opened as if the mouse rested on it.
 skin::CBmpMenu& OpenPreviewMenu(skin::MenuSlot& slot, QWidget& owner, const skin::SkinDocuments& documents,
-                                const QString& base, const QStringList& items, int submenuRow, QPoint at);
+                                const MenuPreview& preview, QPoint at);
 
 // The menu and its open submenu as one picture, placed as on the screen.
 QImage GrabMenu(skin::CBmpMenu& menu);
