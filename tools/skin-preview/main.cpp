@@ -50,9 +50,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption lightOption(QStringLiteral("light"),
                                          QStringLiteral("Light level 0..100 of the keyboard picture's keys."),
                                          QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption pageOption(QStringLiteral("page"),
+                                        QStringLiteral("With MAIN: show page N (0 macros, 1 keys, 2 custom lighting, 3 effects)."),
+                                        QStringLiteral("N"));
     const QCommandLineOption saveOption(QStringLiteral("save"), QStringLiteral("Save a PNG picture and quit."),
                                         QStringLiteral("FILE"));
-    parser.addOptions({menuOption, itemsOption, submenuOption, subItemsOption, submenuBaseOption, lightOption, saveOption});
+    parser.addOptions({menuOption, itemsOption, submenuOption, subItemsOption, submenuBaseOption, lightOption, pageOption, saveOption});
     parser.process(app);
 
     const bool showMenu = parser.isSet(menuOption);
@@ -81,7 +84,9 @@ int main(int argc, char** argv) {
 
     const QString section = parser.positionalArguments().front();
     std::unique_ptr<QWidget> window = zr::preview::MakeDialogPreview(documents, section);
-    if (!window) window = std::make_unique<zr::preview::PreviewWindow>(documents, section, parser.value(lightOption).toInt());
+    const int lightLevel = parser.value(lightOption).toInt();
+    if (!window) window = std::make_unique<zr::preview::PreviewWindow>(documents, section, lightLevel);
+    if (parser.isSet(pageOption)) zr::preview::ShowPage(*window, documents, parser.value(pageOption).toInt(), lightLevel);
     window->show();
     if (!saveTo.isEmpty()) return Save(window->grab().toImage(), saveTo);
     return app.exec();

@@ -13,10 +13,18 @@
 namespace zr::preview {
 namespace {
 
-// Windows without a shape of their own: the pages that sit inside the main window.
-bool HasShape(const skin::SkinDocuments& documents, const QString& section) {
-    return !documents.skin(section, u"MAIN_MASK").isEmpty();
-}
+struct PagePlace {
+    const char16_t* section;
+    QPoint page;
+    QPoint keyboard;  // (-1, -1): the page shows no keyboard picture
+};
+
+constexpr PagePlace kPages[] = {
+    {u"MACRO_MANAGE", {37, 106}, {-1, -1}},
+    {u"KEY_ASSIGN_DLG", {71, 371}, {63, 156}},
+    {u"LIGHT_OPTION_DLG", {64, 126}, {64, 236}},
+    {u"DEMO_OPTION_DLG", {85, 124}, {64, 236}},
+};
 
 // Every control's caption plain at rest and glowing under the mouse, as most
 // windows paint theirs; the main window has its own table.
@@ -33,10 +41,12 @@ std::vector<skin::CaptionRule> CaptionRules(const skin::SkinDocuments& documents
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(const skin::SkinDocuments& documents, const QString& section, int lightLevel) {
+PreviewWindow::PreviewWindow(const skin::SkinDocuments& documents, const QString& section, int lightLevel,
+                             QWidget* parent)
+    : QWidget(parent) {
     setWindowTitle(QStringLiteral("skin-preview %1").arg(section));
-    skin_ = skin::SkinWindow(*this, documents, section,
-                             HasShape(documents, section) ? skin::Shape::FromMask : skin::Shape::None);
+    const bool shaped = parent == nullptr && !documents.skin(section, u"MAIN_MASK").isEmpty();
+    skin_ = skin::SkinWindow(*this, documents, section, shaped ? skin::Shape::FromMask : skin::Shape::None);
     const QStringList keys = SectionKeys(documents.programFolder / "Buttons.xml", section);
     const auto rules = CaptionRules(documents, section, keys);
     skin::PaintCaptionTable(skin_.normal, skin_.over, documents, section, rules);
@@ -72,5 +82,18 @@ void PreviewWindow::createKeys(const skin::SkinDocuments& documents, int lightLe
 }
 
 void PreviewWindow::paintEvent(QPaintEvent*) { QPainter(this).drawImage(0, 0, skin_.normal); }
+
+void ShowPage(QWidget& mainWindow, const skin::SkinDocuments& documents, int page, int lightLevel) {
+    if (page < 0 || page >= static_cast<int>(std::size(kPages))) return;
+    const PagePlace& place = kPages[page];
+    // Both are owned by the main window, their Qt parent.
+    auto* pageWindow = new PreviewWindow(documents, QString::fromUtf16(place.section), 0, &mainWindow);
+    pageWindow->move(place.page);
+    pageWindow->show();
+    if (place.keyboard.x() < 0) return;
+    auto* keyboard = new PreviewWindow(documents, QStringLiteral("KEYBOARD_DLG"), lightLevel, &mainWindow);
+    keyboard->move(place.keyboard);
+    keyboard->show();
+}
 
 }  // namespace zr::preview
