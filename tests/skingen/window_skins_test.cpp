@@ -20,7 +20,7 @@
 namespace zr::skin {
 namespace {
 
-struct SectionSpec {
+struct ExpectedSection {
     const char16_t* section;
     std::vector<const char16_t*> pictures;
     std::vector<const char16_t*> controls;
@@ -29,7 +29,7 @@ struct SectionSpec {
 
 const std::vector<const char16_t*> kWindowPictures{u"MAIN_MASK", u"MAIN_NORMAL", u"MAIN_OVER"};
 
-const std::vector<SectionSpec> kSections{
+const std::vector<ExpectedSection> kSections{
     {u"MAIN",
      kWindowPictures,
      {u"BUTTON_HELP", u"BUTTON_MIN", u"BUTTON_CLOSE", u"BUTTON_NORMAL", u"BUTTON_GAME", u"BUTTON_MACRO",
@@ -108,12 +108,12 @@ private:
 };
 
 TEST_F(GeneratedSkin, EveryPictureOfEverySectionExistsWithItsWindowsSize) {
-    for (const SectionSpec& spec : kSections) {
-        const QSize size = windowSize(spec.section);
-        ASSERT_FALSE(size.isEmpty()) << QString::fromUtf16(spec.section).toStdString();
-        for (const char16_t* key : spec.pictures) {
-            SCOPED_TRACE(QString::fromUtf16(spec.section).toStdString() + "/" + QString::fromUtf16(key).toStdString());
-            const QImage image = picture(spec.section, key);
+    for (const ExpectedSection& expected : kSections) {
+        const QSize size = windowSize(expected.section);
+        ASSERT_FALSE(size.isEmpty()) << QString::fromUtf16(expected.section).toStdString();
+        for (const char16_t* key : expected.pictures) {
+            SCOPED_TRACE(QString::fromUtf16(expected.section).toStdString() + "/" + QString::fromUtf16(key).toStdString());
+            const QImage image = picture(expected.section, key);
             ASSERT_FALSE(image.isNull());
             EXPECT_EQ(image.size(), size);
             if (QStringView(key).endsWith(u"MASK")) {
@@ -126,16 +126,16 @@ TEST_F(GeneratedSkin, EveryPictureOfEverySectionExistsWithItsWindowsSize) {
 }
 
 TEST_F(GeneratedSkin, EveryControlHasAnEntryInsideItsWindowWithItsToggleWordAndTooltip) {
-    for (const SectionSpec& spec : kSections) {
-        const QRect window(QPoint(0, 0), windowSize(spec.section));
-        for (const char16_t* key : spec.controls) {
-            SCOPED_TRACE(QString::fromUtf16(spec.section).toStdString() + "/" + QString::fromUtf16(key).toStdString());
-            const QString text = documents().button(spec.section, key);
+    for (const ExpectedSection& expected : kSections) {
+        const QRect window(QPoint(0, 0), windowSize(expected.section));
+        for (const char16_t* key : expected.controls) {
+            SCOPED_TRACE(QString::fromUtf16(expected.section).toStdString() + "/" + QString::fromUtf16(key).toStdString());
+            const QString text = documents().button(expected.section, key);
             ASSERT_FALSE(text.isEmpty());
             const ButtonEntry parsed = ParseButtonEntry(text);
             EXPECT_FALSE(parsed.rect().isEmpty());
             EXPECT_TRUE(window.contains(parsed.rect()));
-            EXPECT_EQ(parsed.toggle, contains(spec.toggles, key));
+            EXPECT_EQ(parsed.toggle, contains(expected.toggles, key));
             // A missing final comma would make the tooltip a number or the toggle word.
             bool number = false;
             parsed.tooltip.toInt(&number);
@@ -149,14 +149,14 @@ TEST_F(GeneratedSkin, EveryControlHasAnEntryInsideItsWindowWithItsToggleWordAndT
 }
 
 TEST_F(GeneratedSkin, ClickableControlsOfAWindowDoNotOverlap) {
-    for (const SectionSpec& spec : kSections) {
-        for (std::size_t a = 0; a < spec.controls.size(); ++a) {
-            for (std::size_t b = a + 1; b < spec.controls.size(); ++b) {
-                if (isTextPlace(spec.controls[a]) || isTextPlace(spec.controls[b])) continue;
-                EXPECT_FALSE(entry(spec.section, spec.controls[a]).intersects(entry(spec.section, spec.controls[b])))
-                    << QString::fromUtf16(spec.section).toStdString() << ": "
-                    << QString::fromUtf16(spec.controls[a]).toStdString() << " and "
-                    << QString::fromUtf16(spec.controls[b]).toStdString();
+    for (const ExpectedSection& expected : kSections) {
+        for (std::size_t a = 0; a < expected.controls.size(); ++a) {
+            for (std::size_t b = a + 1; b < expected.controls.size(); ++b) {
+                if (isTextPlace(expected.controls[a]) || isTextPlace(expected.controls[b])) continue;
+                EXPECT_FALSE(entry(expected.section, expected.controls[a]).intersects(entry(expected.section, expected.controls[b])))
+                    << QString::fromUtf16(expected.section).toStdString() << ": "
+                    << QString::fromUtf16(expected.controls[a]).toStdString() << " and "
+                    << QString::fromUtf16(expected.controls[b]).toStdString();
             }
         }
     }
