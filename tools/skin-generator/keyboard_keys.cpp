@@ -18,7 +18,7 @@ constexpr int kQuartersAcross = 92;  // main block, navigation block and keypad 
 constexpr int kCapGap = 3;           // plate visible between two caps
 constexpr int kRows = 6;
 
-struct KeySpec {
+struct KeyPlace {
     const char* name;
     const char* legend;
     const char* shifted;
@@ -31,7 +31,7 @@ struct KeySpec {
 
 // Index order; the Enter key's rectangle is the lower, wider part of its L
 // (the upper part is added below).
-constexpr std::array<KeySpec, kKeyCount> kSpecs{{
+constexpr std::array<KeyPlace, kKeyCount> kKeyPlaces{{
     {"Escape", "Esc", "", KeyGlyph::None, 0, 0},
     {"F1", "F1", "", KeyGlyph::None, 8, 0},
     {"F2", "F2", "", KeyGlyph::None, 12, 0},
@@ -155,14 +155,14 @@ std::vector<KeyCap> buildKeys() {
     std::vector<KeyCap> keys;
     keys.reserve(kKeyCount);
     for (int i = 0; i < kKeyCount; ++i) {
-        const KeySpec& spec = kSpecs[static_cast<std::size_t>(i)];
+        const KeyPlace& place = kKeyPlaces[static_cast<std::size_t>(i)];
         KeyCap key;
         key.index = i;
-        key.name = QString::fromLatin1(spec.name);
-        key.legend = QString::fromLatin1(spec.legend);
-        key.shifted = QString::fromLatin1(spec.shifted);
-        key.glyph = spec.glyph;
-        key.rect = capRect(spec.x, spec.row, spec.width, spec.rows);
+        key.name = QString::fromLatin1(place.name);
+        key.legend = QString::fromLatin1(place.legend);
+        key.shifted = QString::fromLatin1(place.shifted);
+        key.glyph = place.glyph;
+        key.rect = capRect(place.x, place.row, place.width, place.rows);
         if (i == kEnterIndex) key.rect = key.rect.united(enterUpperPart());
         keys.push_back(key);
     }
