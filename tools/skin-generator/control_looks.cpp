@@ -1,5 +1,6 @@
 #include "tools/skin-generator/control_looks.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/keycap_drawing.hpp"
 #include "tools/skin-generator/style.hpp"
 #include "tools/skin-generator/surface_drawing.hpp"
@@ -26,10 +27,10 @@ void tab(QPainter& painter, const QRect& rect, Look look) {
     if (lit(look)) {
         paintPlate(painter, shape, PlateTone::Lit);
         QLinearGradient bar(box.bottomLeft(), box.bottomRight());
-        bar.setColorAt(0, faded(palette::accentBright, 0));
+        bar.setColorAt(0, withAlpha(palette::accentBright, 0));
         bar.setColorAt(0.2, palette::accentBright);
         bar.setColorAt(0.8, palette::accentBright);
-        bar.setColorAt(1, faded(palette::accentBright, 0));
+        bar.setColorAt(1, withAlpha(palette::accentBright, 0));
         painter.fillRect(QRectF(box.left() + 4, box.bottom() - 2.5, box.width() - 8, 2.5), bar);
         return;
     }
@@ -68,7 +69,7 @@ void windowIcon(QPainter& painter, const Control& control, Look look) {
     const QPen pen(ink, 1.8, Qt::SolidLine, Qt::RoundCap);
     switch (control.kind) {
         case ControlKind::HelpIcon:
-            painter.fillPath(centredText(QStringLiteral("?"), printFont(15, QFont::Bold), c), ink);
+            painter.fillPath(centredText(QStringLiteral("?"), uiFont(15, QFont::Bold), c), ink);
             break;
         case ControlKind::MinimiseIcon:
             painter.setPen(pen);
@@ -96,7 +97,7 @@ void field(QPainter& painter, const QRect& rect, Look look, bool marker, bool ch
     }
     if (chevron) {
         const qreal x = box.right() - 14;
-        painter.fillRect(QRectF(x - 12, box.top() + 6, 1, box.height() - 12), faded(palette::border, 200));
+        painter.fillRect(QRectF(x - 12, box.top() + 6, 1, box.height() - 12), withAlpha(palette::border, 200));
         paintChevron(painter, QPointF(x, box.center().y()), 4.5, ink);
     }
 }
@@ -176,7 +177,7 @@ void badge(QPainter& painter, const Control& control, Look look) {
     const CapLight light = lit(look) ? CapLight::Selected : CapLight::Rest;
     const QRectF face = cap.adjusted(3, 2, -3, -6);
     paintCapBody(painter, roundedBox(cap, 5), roundedBox(face, 3), light);
-    paintPrint(painter, centredText(control.legend, printFont(13, QFont::Bold), face.center() - QPointF(0, 1)), light);
+    paintPrint(painter, centredText(control.legend, uiFont(13, QFont::Bold), face.center() - QPointF(0, 1)), light);
     const QRectF lamp(cap.left() + 12, cap.bottom() - 3.5, cap.width() - 24, 1.5);
     painter.fillRect(lamp, lit(look) ? palette::accentBright : QColor(0x3C, 0x40, 0x4C));
 }

@@ -1,5 +1,6 @@
 #include "tools/skin-generator/key_prints.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/style.hpp"
 #include "tools/skin-generator/surface_drawing.hpp"
 
@@ -77,9 +78,9 @@ QPainterPath glyph(KeyGlyph kind, QPointF c) {
 
 // A word in the largest print up to `size` that fits `width`.
 QFont wordFont(const QString& word, qreal size, qreal width) {
-    QFont font = printFont(size, QFont::DemiBold);
+    QFont font = uiFont(size, QFont::DemiBold);
     while (size > 6 && QFontMetricsF(font).horizontalAdvance(word) > width)
-        font = printFont(size -= 0.5, QFont::DemiBold);
+        font = uiFont(size -= 0.5, QFont::DemiBold);
     return font;
 }
 
@@ -92,12 +93,12 @@ QPainterPath legend(const KeyCap& key, QPointF c, qreal width) {
     }
     if (key.glyph != KeyGlyph::None) return glyph(key.glyph, c);
     if (!key.shifted.isEmpty()) {
-        const QFont font = printFont(9, QFont::DemiBold);
+        const QFont font = uiFont(9, QFont::DemiBold);
         QPainterPath path = centredText(key.shifted, font, c + QPointF(0, -5));
         path.addPath(centredText(key.legend, font, c + QPointF(0, 5)));
         return path;
     }
-    if (key.legend.size() == 1) return centredText(key.legend, printFont(11, QFont::DemiBold), c);
+    if (key.legend.size() == 1) return centredText(key.legend, uiFont(11, QFont::DemiBold), c);
     return centredText(key.legend, wordFont(key.legend, 8.5, width - 2), c);
 }
 
@@ -123,7 +124,7 @@ void paintKeyPrint(QPainter& painter, const KeyCap& key, CapLight light) {
     const bool single = key.legend.size() == 1;
     const QPointF centre(single ? area.left() + 7 : area.center().x(), area.bottom() - 7.5);
     paintPrint(painter, legend(key, centre, area.width()), light);
-    const QPainterPath mark = centredText(QStringLiteral("G%1").arg(key.gKey), printFont(7.5, QFont::Bold),
+    const QPainterPath mark = centredText(QStringLiteral("G%1").arg(key.gKey), uiFont(7.5, QFont::Bold),
                                           QPointF(area.right() - 8.5, area.top() + 5));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,6 @@
 #include "tools/skin-generator/keyboard_pictures.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/key_prints.hpp"
 #include "tools/skin-generator/keyboard_keys.hpp"
 #include "tools/skin-generator/keycap_drawing.hpp"
@@ -20,13 +21,6 @@ QPainterPath caseOutline() { return roundedBox(caseRect(), kCaseRadius); }
 // The sunken plate the keys stand on.
 QRectF plateRect() { return caseRect().adjusted(11, 6, -11, -6); }
 
-QLinearGradient vertical(const QRectF& rect, QColor top, QColor bottom) {
-    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    return gradient;
-}
-
 // Light from under the caps spilling into the gaps between them.
 void paintLightSpill(QPainter& painter) {
     QImage layer(keyboardPictureSize(), QImage::Format_ARGB32_Premultiplied);
@@ -45,13 +39,13 @@ void paintLightSpill(QPainter& painter) {
 // Num, Caps and Scroll lamps with their marks, and the maker's mark.
 void paintBadge(QPainter& painter, bool lit) {
     const QRectF area(keyboardBadgeArea());
-    const QFont font = printFont(7, QFont::Bold);
+    const QFont font = uiFont(7, QFont::Bold);
     const char* marks[] = {"1", "A", "S"};
     for (int lamp = 0; lamp < 3; ++lamp) {
         const QPointF centre(area.left() + 10 + lamp * 16, area.center().y() + 3);
         paintLamp(painter, centre, 2.5, lit);
         painter.fillPath(centredText(QString::fromLatin1(marks[lamp]), font, centre - QPointF(0, 9)),
-                         faded(palette::mutedText, 200));
+                         withAlpha(palette::mutedText, 200));
     }
     paintWordmark(painter, QRectF(area.right() - 62, area.center().y() - 8, 60, 16));
 }
@@ -63,23 +57,23 @@ QImage paintCase(bool lit) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole = caseRect();
     const QPainterPath outline = caseOutline();
-    painter.fillPath(outline, vertical(whole, QColor(0x26, 0x28, 0x30), QColor(0x15, 0x16, 0x1A)));
+    painter.fillPath(outline, verticalGradient(whole, QColor(0x26, 0x28, 0x30), QColor(0x15, 0x16, 0x1A)));
     painter.save();
     painter.setClipPath(outline);
-    painter.strokePath(outline, QPen(QBrush(vertical(whole, palette::edgeLight, QColor(0x22, 0x24, 0x2B))), 2.0));
+    painter.strokePath(outline, QPen(QBrush(verticalGradient(whole, palette::edgeLight, QColor(0x22, 0x24, 0x2B))), 2.0));
     painter.restore();
 
     const QPainterPath plate = roundedBox(plateRect(), 8);
-    painter.fillPath(plate, vertical(plateRect(), QColor(0x0A, 0x0A, 0x0D), QColor(0x10, 0x11, 0x14)));
+    painter.fillPath(plate, verticalGradient(plateRect(), QColor(0x0A, 0x0A, 0x0D), QColor(0x10, 0x11, 0x14)));
     painter.strokePath(
-        plate, QPen(QBrush(vertical(plateRect(), QColor(0x05, 0x05, 0x07), faded(palette::edgeLight, 120))), 1.0));
+        plate, QPen(QBrush(verticalGradient(plateRect(), QColor(0x05, 0x05, 0x07), withAlpha(palette::edgeLight, 120))), 1.0));
     if (lit) paintLightSpill(painter);
 
     const QRectF strip(whole.left() + 40, whole.bottom() - 3.5, whole.width() - 80, 1.5);
     QLinearGradient light(strip.topLeft(), strip.topRight());
-    light.setColorAt(0, faded(palette::accent, 0));
-    light.setColorAt(0.5, lit ? palette::accentBright : faded(palette::accent, 90));
-    light.setColorAt(1, faded(palette::accent, 0));
+    light.setColorAt(0, withAlpha(palette::accent, 0));
+    light.setColorAt(0.5, lit ? palette::accentBright : withAlpha(palette::accent, 90));
+    light.setColorAt(1, withAlpha(palette::accent, 0));
     painter.fillRect(strip, light);
     paintBadge(painter, lit);
     return picture;

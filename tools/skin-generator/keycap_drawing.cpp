@@ -1,5 +1,6 @@
 #include "tools/skin-generator/keycap_drawing.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/style.hpp"
 #include "tools/skin-generator/surface_drawing.hpp"
 
@@ -7,17 +8,6 @@
 #include <QLinearGradient>
 
 namespace zr::skingen::winskin {
-namespace {
-
-QLinearGradient vertical(const QRectF& rect, QColor top, QColor bottom) {
-    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    return gradient;
-}
-
-}  // namespace
-
 QRectF capFace(const QRectF& cap) { return cap.adjusted(2.5, 1.5, -2.5, -4.0); }
 
 void paintCapBody(QPainter& painter, const QPainterPath& outline, const QPainterPath& top, CapLight light) {
@@ -27,24 +17,24 @@ void paintCapBody(QPainter& painter, const QPainterPath& outline, const QPainter
     painter.setRenderHint(QPainter::Antialiasing);
     switch (light) {
         case CapLight::Rest:
-            painter.fillPath(outline, vertical(bounds, QColor(0x23, 0x25, 0x2C), QColor(0x14, 0x15, 0x19)));
+            painter.fillPath(outline, verticalGradient(bounds, QColor(0x23, 0x25, 0x2C), QColor(0x14, 0x15, 0x19)));
             painter.strokePath(outline, QPen(QColor(0x0A, 0x0A, 0x0D), 1.0));
-            painter.fillPath(top, vertical(face, palette::keyCapTop, palette::keyCap));
-            painter.strokePath(top, QPen(vertical(face, faded(Qt::white, 34), faded(Qt::white, 0)), 1.0));
+            painter.fillPath(top, verticalGradient(face, palette::keyCapTop, palette::keyCap));
+            painter.strokePath(top, QPen(verticalGradient(face, withAlpha(Qt::white, 34), withAlpha(Qt::white, 0)), 1.0));
             break;
         case CapLight::Selected:
-            painter.fillPath(outline, vertical(bounds, QColor(0x4A, 0x16, 0x1B), QColor(0x26, 0x0C, 0x10)));
-            painter.fillPath(top, vertical(face, QColor(0x52, 0x1F, 0x26), QColor(0x34, 0x13, 0x18)));
+            painter.fillPath(outline, verticalGradient(bounds, QColor(0x4A, 0x16, 0x1B), QColor(0x26, 0x0C, 0x10)));
+            painter.fillPath(top, verticalGradient(face, QColor(0x52, 0x1F, 0x26), QColor(0x34, 0x13, 0x18)));
             painter.strokePath(top,
-                               QPen(vertical(face, faded(QColor(0xFF, 0x9A, 0x90), 90), faded(Qt::white, 0)), 1.0));
+                               QPen(verticalGradient(face, withAlpha(QColor(0xFF, 0x9A, 0x90), 90), withAlpha(Qt::white, 0)), 1.0));
             painter.strokePath(outline, QPen(palette::accentBright, 1.3));
             break;
         case CapLight::Backlit:
-            painter.fillPath(outline, vertical(bounds, QColor(0x33, 0x1C, 0x21), QColor(0x3A, 0x12, 0x16)));
-            painter.fillPath(top, vertical(face, QColor(0x3A, 0x2C, 0x32), QColor(0x2B, 0x22, 0x28)));
-            painter.strokePath(top, QPen(vertical(face, faded(Qt::white, 30), faded(Qt::white, 0)), 1.0));
+            painter.fillPath(outline, verticalGradient(bounds, QColor(0x33, 0x1C, 0x21), QColor(0x3A, 0x12, 0x16)));
+            painter.fillPath(top, verticalGradient(face, QColor(0x3A, 0x2C, 0x32), QColor(0x2B, 0x22, 0x28)));
+            painter.strokePath(top, QPen(verticalGradient(face, withAlpha(Qt::white, 30), withAlpha(Qt::white, 0)), 1.0));
             painter.strokePath(outline,
-                               QPen(vertical(bounds, faded(palette::accent, 120), palette::accentBright), 1.2));
+                               QPen(verticalGradient(bounds, withAlpha(palette::accent, 120), palette::accentBright), 1.2));
             break;
     }
     painter.restore();

@@ -1,5 +1,6 @@
 #include "tools/skin-generator/ornaments.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/keycap_drawing.hpp"
 #include "tools/skin-generator/style.hpp"
 #include "tools/skin-generator/surface_drawing.hpp"
@@ -12,15 +13,8 @@
 namespace zr::skingen::winskin {
 namespace {
 
-QLinearGradient vertical(const QRectF& rect, QColor top, QColor bottom) {
-    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    return gradient;
-}
-
 void paintHeaderStrip(QPainter& painter, const QRect& rect) {
-    painter.fillRect(rect, vertical(rect, QColor(0x22, 0x24, 0x2B), QColor(0x1A, 0x1B, 0x21)));
+    painter.fillRect(rect, verticalGradient(rect, QColor(0x22, 0x24, 0x2B), QColor(0x1A, 0x1B, 0x21)));
     QLinearGradient underline(QPointF(rect.left(), 0), QPointF(rect.right(), 0));
     underline.setColorAt(0, palette::accent);
     underline.setColorAt(1, palette::violet);
@@ -28,16 +22,16 @@ void paintHeaderStrip(QPainter& painter, const QRect& rect) {
 }
 
 void paintSeparator(QPainter& painter, const QRect& rect) {
-    const QColor line = faded(palette::border, 230);
+    const QColor line = withAlpha(palette::border, 230);
     if (rect.width() > rect.height()) {
         paintHairline(painter, rect.top(), rect.left(), rect.right() + 1, line);
         return;
     }
     QLinearGradient fade(QPointF(0, rect.top()), QPointF(0, rect.bottom() + 1));
-    fade.setColorAt(0, faded(line, 0));
+    fade.setColorAt(0, withAlpha(line, 0));
     fade.setColorAt(0.15, line);
     fade.setColorAt(0.85, line);
-    fade.setColorAt(1, faded(line, 0));
+    fade.setColorAt(1, withAlpha(line, 0));
     painter.fillRect(QRectF(rect.left(), rect.top(), 1, rect.height()), fade);
 }
 
@@ -77,10 +71,10 @@ void paintKeypadMap(QPainter& painter, const QRect& rect) {
     const qreal pitchX = rect.width() / 4.0;
     const qreal pitchY = rect.height() / 5.0;
     QRadialGradient halo(QRectF(rect).center(), rect.height() * 0.75);
-    halo.setColorAt(0, faded(palette::violet, 70));
-    halo.setColorAt(1, faded(palette::violet, 0));
+    halo.setColorAt(0, withAlpha(palette::violet, 70));
+    halo.setColorAt(1, withAlpha(palette::violet, 0));
     painter.fillRect(QRectF(rect).adjusted(-20, -20, 20, 20), halo);
-    const QFont font = printFont(9, QFont::Bold);
+    const QFont font = uiFont(9, QFont::Bold);
     for (const MapKey& key : kKeypad) {
         const QRectF cap(rect.left() + key.column * pitchX + 1, rect.top() + key.row * pitchY + 1,
                          key.width * pitchX - 3, key.height * pitchY - 3);
@@ -94,11 +88,11 @@ void paintKeypadMap(QPainter& painter, const QRect& rect) {
 void paintLightStrip(QPainter& painter, const QRect& rect) {
     const QRectF bar(rect.left(), rect.center().y() - 1, rect.width(), 2);
     QLinearGradient light(bar.topLeft(), bar.topRight());
-    light.setColorAt(0, faded(palette::violet, 0));
+    light.setColorAt(0, withAlpha(palette::violet, 0));
     light.setColorAt(0.25, palette::violet);
     light.setColorAt(0.6, palette::accentBright);
     light.setColorAt(0.85, palette::accent);
-    light.setColorAt(1, faded(palette::accent, 0));
+    light.setColorAt(1, withAlpha(palette::accent, 0));
     QImage halo(rect.size() + QSize(24, 24), QImage::Format_ARGB32_Premultiplied);
     halo.fill(Qt::transparent);
     {
@@ -108,7 +102,7 @@ void paintLightStrip(QPainter& painter, const QRect& rect) {
     }
     painter.drawImage(rect.topLeft() - QPoint(12, 12), softened(halo, 3));
     painter.fillRect(bar, light);
-    painter.fillRect(bar.adjusted(rect.width() * 0.3, 0.5, -rect.width() * 0.25, -0.5), faded(Qt::white, 90));
+    painter.fillRect(bar.adjusted(rect.width() * 0.3, 0.5, -rect.width() * 0.25, -0.5), withAlpha(Qt::white, 90));
 }
 
 }  // namespace
@@ -118,19 +112,19 @@ void paintRecessedPanel(QPainter& painter, const QRect& panel) {
     const QPainterPath shape = roundedBox(box, 8);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, vertical(box, QColor(0x11, 0x12, 0x16), QColor(0x16, 0x17, 0x1C)));
+    painter.fillPath(shape, verticalGradient(box, QColor(0x11, 0x12, 0x16), QColor(0x16, 0x17, 0x1C)));
     painter.setClipPath(shape);
     QRadialGradient violetLight(box.topLeft() + QPointF(box.width() * 0.2, 0), box.width() * 0.55);
-    violetLight.setColorAt(0, faded(palette::violet, 34));
-    violetLight.setColorAt(1, faded(palette::violet, 0));
+    violetLight.setColorAt(0, withAlpha(palette::violet, 34));
+    violetLight.setColorAt(1, withAlpha(palette::violet, 0));
     painter.fillRect(box, violetLight);
     QRadialGradient redLight(box.bottomRight() - QPointF(box.width() * 0.15, 0), box.width() * 0.5);
-    redLight.setColorAt(0, faded(palette::accent, 22));
-    redLight.setColorAt(1, faded(palette::accent, 0));
+    redLight.setColorAt(0, withAlpha(palette::accent, 22));
+    redLight.setColorAt(1, withAlpha(palette::accent, 0));
     painter.fillRect(box, redLight);
     painter.setClipping(false);
     painter.strokePath(shape,
-                       QPen(QBrush(vertical(box, QColor(0x08, 0x08, 0x0A), faded(palette::edgeLight, 150))), 1.0));
+                       QPen(QBrush(verticalGradient(box, QColor(0x08, 0x08, 0x0A), withAlpha(palette::edgeLight, 150))), 1.0));
     painter.restore();
 }
 
@@ -138,7 +132,7 @@ void paintDiagonalGrain(QPainter& painter, const QRectF& area) {
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(faded(Qt::white, 7), 1.0));
+    painter.setPen(QPen(withAlpha(Qt::white, 7), 1.0));
     for (qreal x = area.left() - area.height(); x < area.right(); x += 5)
         painter.drawLine(QPointF(x, area.bottom()), QPointF(x + area.height(), area.top()));
     painter.restore();
@@ -149,7 +143,7 @@ void paintProgressTrack(QPainter& painter, const QRect& rect, qreal radius) {
     paintPlate(painter, roundedBox(box, radius), PlateTone::Field);
     for (int step = 1; step < 10; ++step) {
         const qreal x = rect.left() + rect.width() * step / 10.0;
-        painter.fillRect(QRectF(x, rect.bottom() - 8, 1, 4), faded(palette::edgeLight, 120));
+        painter.fillRect(QRectF(x, rect.bottom() - 8, 1, 4), withAlpha(palette::edgeLight, 120));
     }
 }
 
@@ -164,14 +158,14 @@ void paintProgressFill(QPainter& painter, const QRect& rect, qreal radius) {
     fill.setColorAt(1, palette::accentBright);
     painter.fillPath(shape, fill);
     painter.setClipPath(shape);
-    painter.setPen(QPen(faded(Qt::white, 20), 6.0));
+    painter.setPen(QPen(withAlpha(Qt::white, 20), 6.0));
     for (qreal x = bar.left() - bar.height(); x < bar.right(); x += 18)
         painter.drawLine(QPointF(x, bar.bottom()), QPointF(x + bar.height(), bar.top()));
     painter.fillRect(QRectF(bar.left(), bar.top(), bar.width(), bar.height() * 0.45),
-                     vertical(QRectF(bar.left(), bar.top(), bar.width(), bar.height() * 0.45), faded(Qt::white, 70),
-                              faded(Qt::white, 10)));
+                     verticalGradient(QRectF(bar.left(), bar.top(), bar.width(), bar.height() * 0.45), withAlpha(Qt::white, 70),
+                              withAlpha(Qt::white, 10)));
     painter.setClipping(false);
-    painter.strokePath(shape, QPen(faded(palette::accentBright, 200), 1.0));
+    painter.strokePath(shape, QPen(withAlpha(palette::accentBright, 200), 1.0));
     painter.restore();
 }
 

@@ -53,6 +53,13 @@ QColor withAlpha(QColor colour, int alpha) {
     return colour;
 }
 
+QLinearGradient verticalGradient(const QRectF& rect, QColor top, QColor bottom) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    return gradient;
+}
+
 QImage transparentCanvas(QSize size) {
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);

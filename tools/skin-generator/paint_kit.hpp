@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
+#include <QRectF>
 #include <QSize>
 
 // Small drawing tools shared by the pictures of the skin.
@@ -12,6 +14,9 @@ namespace zr::skingen {
 QFont uiFont(qreal pixelSize, QFont::Weight weight = QFont::Normal, qreal letterSpacing = 0);
 
 QColor withAlpha(QColor colour, int alpha);
+
+// A gradient from `top` at the rectangle's top edge to `bottom` at its bottom edge.
+QLinearGradient verticalGradient(const QRectF& rect, QColor top, QColor bottom);
 
 // A fully transparent picture to paint translucent pictures on.
 QImage transparentCanvas(QSize size);

@@ -1,5 +1,6 @@
 #include "tools/skin-generator/surface_drawing.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/style.hpp"
 
 #include <QFontMetricsF>
@@ -12,16 +13,9 @@
 namespace zr::skingen::winskin {
 namespace {
 
-QLinearGradient vertical(const QRectF& rect, QColor top, QColor bottom) {
-    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    return gradient;
-}
-
 void strokeEdge(QPainter& painter, const QPainterPath& shape, QColor top, QColor bottom) {
     const QRectF bounds = shape.boundingRect();
-    painter.strokePath(shape, QPen(QBrush(vertical(bounds, top, bottom)), 1.0));
+    painter.strokePath(shape, QPen(QBrush(verticalGradient(bounds, top, bottom)), 1.0));
 }
 
 // Light from inside a lit plate, rising from its lower edge.
@@ -29,8 +23,8 @@ void paintInnerLight(QPainter& painter, const QPainterPath& shape, QColor colour
     const QRectF bounds = shape.boundingRect();
     QRadialGradient light(QPointF(bounds.center().x(), bounds.bottom() + bounds.height() * 0.35),
                           std::max(bounds.width(), bounds.height() * 2.0) * 0.62);
-    light.setColorAt(0, faded(colour, alpha));
-    light.setColorAt(1, faded(colour, 0));
+    light.setColorAt(0, withAlpha(colour, alpha));
+    light.setColorAt(1, withAlpha(colour, 0));
     painter.save();
     painter.setClipPath(shape, Qt::IntersectClip);
     painter.fillPath(shape, light);
@@ -61,21 +55,6 @@ void boxBlurLines(std::vector<float>& data, int width, int height, int radius, b
 }
 
 }  // namespace
-
-QColor faded(QColor colour, int alpha) {
-    colour.setAlpha(std::clamp(alpha, 0, 255));
-    return colour;
-}
-
-QFont printFont(qreal pixelSize, QFont::Weight weight) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, qRound(pixelSize)));
-    font.setWeight(weight);
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
-}
 
 QPainterPath roundedBox(const QRectF& rect, qreal radius) {
     QPainterPath path;
@@ -112,26 +91,26 @@ void paintPlate(QPainter& painter, const QPainterPath& shape, PlateTone tone) {
     painter.setRenderHint(QPainter::Antialiasing);
     switch (tone) {
         case PlateTone::Rest:
-            painter.fillPath(shape, vertical(bounds, QColor(0x31, 0x34, 0x3E), QColor(0x22, 0x24, 0x2B)));
+            painter.fillPath(shape, verticalGradient(bounds, QColor(0x31, 0x34, 0x3E), QColor(0x22, 0x24, 0x2B)));
             strokeEdge(painter, shape, colours::edgeLight, QColor(0x26, 0x28, 0x30));
             break;
         case PlateTone::Lit:
-            painter.fillPath(shape, vertical(bounds, QColor(0x44, 0x1A, 0x1F), QColor(0x24, 0x11, 0x15)));
+            painter.fillPath(shape, verticalGradient(bounds, QColor(0x44, 0x1A, 0x1F), QColor(0x24, 0x11, 0x15)));
             paintInnerLight(painter, shape, colours::accent, 150);
             strokeEdge(painter, shape, colours::accentBright, colours::accent);
             break;
         case PlateTone::Field:
-            painter.fillPath(shape, vertical(bounds, colours::well, QColor(0x17, 0x18, 0x1D)));
+            painter.fillPath(shape, verticalGradient(bounds, colours::well, QColor(0x17, 0x18, 0x1D)));
             strokeEdge(painter, shape, QColor(0x08, 0x08, 0x0A), QColor(0x3A, 0x3E, 0x4A));
             break;
         case PlateTone::FieldLit:
-            painter.fillPath(shape, vertical(bounds, QColor(0x1C, 0x0D, 0x10), QColor(0x27, 0x12, 0x16)));
+            painter.fillPath(shape, verticalGradient(bounds, QColor(0x1C, 0x0D, 0x10), QColor(0x27, 0x12, 0x16)));
             paintInnerLight(painter, shape, colours::accent, 90);
             strokeEdge(painter, shape, colours::accentBright, colours::accent);
             break;
         case PlateTone::Card:
-            painter.fillPath(shape, vertical(bounds, QColor(0x23, 0x25, 0x2D), QColor(0x1B, 0x1C, 0x22)));
-            strokeEdge(painter, shape, faded(colours::edgeLight, 200), faded(colours::border, 160));
+            painter.fillPath(shape, verticalGradient(bounds, QColor(0x23, 0x25, 0x2D), QColor(0x1B, 0x1C, 0x22)));
+            strokeEdge(painter, shape, withAlpha(colours::edgeLight, 200), withAlpha(colours::border, 160));
             break;
     }
     painter.restore();
@@ -143,7 +122,7 @@ void paintGlow(QPainter& painter, const QPainterPath& shape, QColor colour, int 
     painter.setRenderHint(QPainter::Antialiasing);
     const int step = std::max(1, strongestAlpha / reach);
     for (int width = 2 * reach; width >= 2; width -= 2)
-        painter.strokePath(shape, QPen(faded(colour, step), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(shape, QPen(withAlpha(colour, step), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.restore();
 }
 
@@ -165,8 +144,8 @@ void paintLamp(QPainter& painter, QPointF centre, qreal radius, bool lit) {
     painter.setPen(Qt::NoPen);
     if (lit) {
         QRadialGradient halo(centre, radius * 3.2);
-        halo.setColorAt(0, faded(palette::accentBright, 150));
-        halo.setColorAt(1, faded(palette::accent, 0));
+        halo.setColorAt(0, withAlpha(palette::accentBright, 150));
+        halo.setColorAt(1, withAlpha(palette::accent, 0));
         painter.setBrush(halo);
         painter.drawEllipse(centre, radius * 3.2, radius * 3.2);
         QRadialGradient core(centre - QPointF(radius * 0.3, radius * 0.3), radius * 1.2);
@@ -182,13 +161,13 @@ void paintLamp(QPainter& painter, QPointF centre, qreal radius, bool lit) {
     }
     painter.drawEllipse(centre, radius, radius);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(lit ? faded(palette::accentBright, 200) : QColor(0x45, 0x48, 0x54), 1.0));
+    painter.setPen(QPen(lit ? withAlpha(palette::accentBright, 200) : QColor(0x45, 0x48, 0x54), 1.0));
     painter.drawEllipse(centre, radius, radius);
     painter.restore();
 }
 
 void paintWordmark(QPainter& painter, const QRectF& rect) {
-    QFont font = printFont(rect.height() * 0.92, QFont::Black);
+    QFont font = uiFont(rect.height() * 0.92, QFont::Black);
     font.setItalic(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, rect.height() * 0.04);
     const QFontMetricsF metrics(font);
@@ -222,10 +201,10 @@ void paintWordmark(QPainter& painter, const QRectF& rect) {
 
 void paintHairline(QPainter& painter, qreal y, qreal left, qreal right, QColor colour) {
     QLinearGradient line(QPointF(left, y), QPointF(right, y));
-    line.setColorAt(0, faded(colour, 0));
+    line.setColorAt(0, withAlpha(colour, 0));
     line.setColorAt(0.15, colour);
     line.setColorAt(0.85, colour);
-    line.setColorAt(1, faded(colour, 0));
+    line.setColorAt(1, withAlpha(colour, 0));
     painter.fillRect(QRectF(left, y, right - left, 1), line);
 }
 

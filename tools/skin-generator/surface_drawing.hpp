@@ -11,12 +11,6 @@
 // glows, lamps and marks, all in the palette of style.hpp.
 namespace zr::skingen::winskin {
 
-QColor faded(QColor colour, int alpha);
-
-// The print face of the pictures (legends, marks): Liberation Sans, falling
-// back to DejaVu Sans.
-QFont printFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
-
 QPainterPath roundedBox(const QRectF& rect, qreal radius);
 // A box whose top-left and bottom-right corners are cut at 45 degrees.
 QPainterPath chamferedBox(const QRectF& rect, qreal cut);

@@ -1,5 +1,6 @@
 #include "tools/skin-generator/window_pictures.hpp"
 
+#include "tools/skin-generator/paint_kit.hpp"
 #include "tools/skin-generator/control_looks.hpp"
 #include "tools/skin-generator/ornaments.hpp"
 #include "tools/skin-generator/style.hpp"
@@ -39,7 +40,7 @@ QImage blank(QSize size, QColor colour) {
     return image;
 }
 
-QLinearGradient vertical(qreal top, qreal bottom, QColor from, QColor to) {
+QLinearGradient verticalGradient(qreal top, qreal bottom, QColor from, QColor to) {
     QLinearGradient gradient(QPointF(0, top), QPointF(0, bottom));
     gradient.setColorAt(0, from);
     gradient.setColorAt(1, to);
@@ -49,12 +50,12 @@ QLinearGradient vertical(qreal top, qreal bottom, QColor from, QColor to) {
 // Faint violet light from the upper right and red light from the lower left.
 void paintAmbientLight(QPainter& painter, const QRectF& area) {
     QRadialGradient violet(area.topRight(), area.width() * 0.7);
-    violet.setColorAt(0, faded(palette::violet, 40));
-    violet.setColorAt(1, faded(palette::violet, 0));
+    violet.setColorAt(0, withAlpha(palette::violet, 40));
+    violet.setColorAt(1, withAlpha(palette::violet, 0));
     painter.fillRect(area, violet);
     QRadialGradient red(area.bottomLeft(), area.width() * 0.6);
-    red.setColorAt(0, faded(palette::accent, 26));
-    red.setColorAt(1, faded(palette::accent, 0));
+    red.setColorAt(0, withAlpha(palette::accent, 26));
+    red.setColorAt(1, withAlpha(palette::accent, 0));
     painter.fillRect(area, red);
 }
 
@@ -64,7 +65,7 @@ void paintTopAccent(QPainter& painter, qreal from, qreal to) {
     line.setColorAt(0, palette::accentBright);
     line.setColorAt(0.45, palette::accent);
     line.setColorAt(0.8, palette::violet);
-    line.setColorAt(1, faded(palette::violet, 0));
+    line.setColorAt(1, withAlpha(palette::violet, 0));
     painter.fillRect(QRectF(from, 0, to - from, 2), line);
 }
 
@@ -72,7 +73,7 @@ void paintEdge(QPainter& painter, const QPainterPath& shape, qreal height) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
-    painter.strokePath(shape, QPen(QBrush(vertical(0, height, palette::edgeLight, palette::border)), 2.0));
+    painter.strokePath(shape, QPen(QBrush(verticalGradient(0, height, palette::edgeLight, palette::border)), 2.0));
     painter.restore();
 }
 
@@ -82,15 +83,15 @@ void paintMainFrame(QPainter& painter, const WindowLayout& layout, const QPainte
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
-    painter.fillRect(layout.rect(), vertical(0, height, QColor(0x1C, 0x1E, 0x24), QColor(0x13, 0x14, 0x18)));
+    painter.fillRect(layout.rect(), verticalGradient(0, height, QColor(0x1C, 0x1E, 0x24), QColor(0x13, 0x14, 0x18)));
     painter.fillRect(QRectF(0, 0, width, kMainTitleHeight),
-                     vertical(0, kMainTitleHeight, QColor(0x25, 0x27, 0x2F), QColor(0x1B, 0x1C, 0x22)));
+                     verticalGradient(0, kMainTitleHeight, QColor(0x25, 0x27, 0x2F), QColor(0x1B, 0x1C, 0x22)));
     paintDiagonalGrain(painter, QRectF(0, 0, width, kMainTitleHeight));
     painter.fillRect(QRectF(0, kMainTitleHeight, width, 1), QColor(0x0B, 0x0B, 0x0E));
-    paintHairline(painter, kMainTitleHeight + 1, 0, width, faded(palette::edgeLight, 110));
+    paintHairline(painter, kMainTitleHeight + 1, 0, width, withAlpha(palette::edgeLight, 110));
     painter.fillRect(QRectF(0, kMainFootTop, width, height - kMainFootTop),
-                     vertical(kMainFootTop, height, QColor(0x15, 0x16, 0x1A), QColor(0x0E, 0x0F, 0x12)));
-    paintHairline(painter, kMainFootTop, 0, width, faded(palette::border, 255));
+                     verticalGradient(kMainFootTop, height, QColor(0x15, 0x16, 0x1A), QColor(0x0E, 0x0F, 0x12)));
+    paintHairline(painter, kMainFootTop, 0, width, withAlpha(palette::border, 255));
     paintTopAccent(painter, kMainCut, width * 0.55);
     painter.restore();
     paintEdge(painter, shape, height);
@@ -102,16 +103,16 @@ void paintDialogFrame(QPainter& painter, const WindowLayout& layout, const QPain
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
-    painter.fillRect(layout.rect(), vertical(0, height, QColor(0x1D, 0x1F, 0x25), QColor(0x12, 0x13, 0x17)));
+    painter.fillRect(layout.rect(), verticalGradient(0, height, QColor(0x1D, 0x1F, 0x25), QColor(0x12, 0x13, 0x17)));
     paintAmbientLight(painter, QRectF(layout.rect()));
     painter.fillRect(QRectF(0, 0, width, kDialogHeaderHeight),
-                     vertical(0, kDialogHeaderHeight, QColor(0x26, 0x28, 0x30), QColor(0x1C, 0x1D, 0x23)));
+                     verticalGradient(0, kDialogHeaderHeight, QColor(0x26, 0x28, 0x30), QColor(0x1C, 0x1D, 0x23)));
     paintDiagonalGrain(painter, QRectF(0, 0, width, kDialogHeaderHeight));
     painter.fillRect(QRectF(0, kDialogHeaderHeight, width, 1), QColor(0x0B, 0x0B, 0x0E));
     QLinearGradient underline(QPointF(0, 0), QPointF(width, 0));
-    underline.setColorAt(0, faded(palette::accent, 200));
-    underline.setColorAt(0.6, faded(palette::violet, 160));
-    underline.setColorAt(1, faded(palette::violet, 0));
+    underline.setColorAt(0, withAlpha(palette::accent, 200));
+    underline.setColorAt(0.6, withAlpha(palette::violet, 160));
+    underline.setColorAt(1, withAlpha(palette::violet, 0));
     painter.fillRect(QRectF(0, kDialogHeaderHeight + 1, width, 1), underline);
     paintTopAccent(painter, kDialogCut, width * 0.6);
     painter.restore();
@@ -123,7 +124,7 @@ void paintPopupFrame(QPainter& painter, const QPainterPath& shape) {
     paintPlate(painter, shape, PlateTone::Card);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(shape, QPen(faded(palette::accent, 170), 1.5));
+    painter.strokePath(shape, QPen(withAlpha(palette::accent, 170), 1.5));
     painter.restore();
 }
 
