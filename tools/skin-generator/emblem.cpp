@@ -40,19 +40,6 @@ void paintFlame(QPainter& painter, const QRectF& box) {
     painter.fillPath(flame(coreBox), core);
 }
 
-// A soft red light around everything drawn in `layer`.
-void paintGlowOf(QPainter& painter, const QImage& layer, int radius, qreal opacity) {
-    QImage halo = layer;
-    QPainter onHalo(&halo);
-    onHalo.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    onHalo.fillRect(halo.rect(), palette::accentBright);
-    onHalo.end();
-    painter.save();
-    painter.setOpacity(opacity);
-    painter.drawImage(0, 0, blurred(halo, radius));
-    painter.restore();
-}
-
 void paintTile(QPainter& painter, const QRectF& tile, qreal radius) {
     QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
     fill.setColorAt(0, palette::panelRaised.lighter(115));

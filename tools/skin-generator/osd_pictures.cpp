@@ -98,15 +98,7 @@ void paintGlyph(QPainter& painter, const GlyphPainter& glyph) {
     glyph(onLayer, kGlyphCentre);
     onLayer.end();
 
-    QImage halo = layer;
-    QPainter onHalo(&halo);
-    onHalo.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    onHalo.fillRect(halo.rect(), palette::accentBright);
-    onHalo.end();
-    painter.save();
-    painter.setOpacity(0.75);
-    painter.drawImage(0, 0, blurred(halo, 10));
-    painter.restore();
+    paintGlowOf(painter, layer, 10, 0.75);
     painter.drawImage(0, 0, layer);
 }
 

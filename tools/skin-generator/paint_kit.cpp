@@ -1,5 +1,7 @@
 #include "tools/skin-generator/paint_kit.hpp"
 
+#include "tools/skin-generator/style.hpp"
+
 #include <algorithm>
 #include <vector>
 
@@ -74,6 +76,18 @@ QImage blurred(const QImage& picture, int radius) {
     for (int y = 0; y < image.height(); ++y) blurLine(image.width(), passRadius, [&](int x) -> QRgb& { return at(x, y); });
     for (int x = 0; x < image.width(); ++x) blurLine(image.height(), passRadius, [&](int y) -> QRgb& { return at(x, y); });
     return image;
+}
+
+void paintGlowOf(QPainter& painter, const QImage& layer, int radius, qreal opacity) {
+    QImage halo = layer;
+    QPainter onHalo(&halo);
+    onHalo.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    onHalo.fillRect(halo.rect(), palette::accentBright);
+    onHalo.end();
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, blurred(halo, radius));
+    painter.restore();
 }
 
 }  // namespace zr::skingen

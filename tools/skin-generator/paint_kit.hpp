@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QLinearGradient>
 #include <QRectF>
 #include <QSize>
@@ -24,5 +25,9 @@ QImage transparentCanvas(QSize size);
 // A soft copy of a premultiplied picture (three box passes, close to a
 // Gaussian blur of about `radius` pixels), for shadows and glows.
 QImage blurred(const QImage& picture, int radius);
+
+// A soft red light around everything drawn in `layer` (a picture of the
+// painter's size), painted with `opacity`.
+void paintGlowOf(QPainter& painter, const QImage& layer, int radius, qreal opacity);
 
 }  // namespace zr::skingen
