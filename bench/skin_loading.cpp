@@ -26,7 +26,6 @@ void BM_SkinMainAndKeyboard(benchmark::State& state) {
         state.SkipWithError("no generated skin in the program folder");
         return;
     }
-    const auto layout = folder / "Keyboard.ini";
     for (auto _ : state) {
         QWidget main;
         const WindowSkin mainSkin = SkinWindow(main, documents, u"MAIN");
@@ -36,11 +35,12 @@ void BM_SkinMainAndKeyboard(benchmark::State& state) {
         QImage lit;
         LoadSkinImage(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_LIGHT_0"), unlit);
         LoadSkinImage(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_LIGHT_100"), lit);
+        const KeyEntries entries = ReadKeyEntries(folder / "Keyboard.ini");
         const ImageSet images = keyboardSkin.buttonImages();
         std::array<CBitmapBtnEx, kKeyCount> keys;
         for (int i = 0; i < kKeyCount; ++i) {
             CBitmapBtnEx& key = keys[static_cast<std::size_t>(i)];
-            const QRect rect = ReadKeyEntry(layout, i).rect();
+            const QRect rect = entries[static_cast<std::size_t>(i)].rect();
             key.setParent(&keyboard);
             key.setGeometry(rect);
             key.SetPictures(images.normal, images.hover, images.pressed, images.disabled, rect);

@@ -85,7 +85,11 @@ bool readBlock(const std::filesystem::path& path, std::string_view section, std:
 
 std::u16string readString(const std::filesystem::path& path, std::string_view section, std::string_view key,
                           std::u16string_view fallback) {
-    const ProfileDocument document = loadProfile(path);
+    return readString(loadProfile(path), section, key, fallback);
+}
+
+std::u16string readString(const ProfileDocument& document, std::string_view section, std::string_view key,
+                          std::u16string_view fallback) {
     const auto value = document.value(section, key);
     const std::u16string_view text = value ? *value : fallback;
     return std::u16string(text.substr(0, kMaxStringUnits));

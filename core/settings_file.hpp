@@ -28,6 +28,8 @@ bool readBlock(const std::filesystem::path& path, std::string_view section, std:
 // At most 4095 characters, like the fixed buffer of the Windows function.
 std::u16string readString(const std::filesystem::path& path, std::string_view section, std::string_view key,
                           std::u16string_view fallback);
+std::u16string readString(const ProfileDocument& document, std::string_view section, std::string_view key,
+                          std::u16string_view fallback);
 
 ProfileDocument loadProfile(const std::filesystem::path& path);
 

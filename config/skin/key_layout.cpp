@@ -11,9 +11,14 @@ constexpr int kFirstEntry = 20;
 
 }  // namespace
 
-ButtonEntry ReadKeyEntry(const std::filesystem::path& layoutFile, int index) {
-    const std::u16string value = readString(layoutFile, "KEYS", std::to_string(index + kFirstEntry), u"");
-    return ParseButtonEntry(QString::fromStdU16String(value));
+KeyEntries ReadKeyEntries(const std::filesystem::path& layoutFile) {
+    const ProfileDocument layout = loadProfile(layoutFile);
+    KeyEntries entries;
+    for (int index = 0; index < kKeyCount; ++index) {
+        const std::u16string value = readString(layout, "KEYS", std::to_string(index + kFirstEntry), u"");
+        entries[static_cast<std::size_t>(index)] = ParseButtonEntry(QString::fromStdU16String(value));
+    }
+    return entries;
 }
 
 }  // namespace zr::skin

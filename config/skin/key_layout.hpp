@@ -2,6 +2,7 @@
 
 #include "config/skin/button_entry.hpp"
 
+#include <array>
 #include <filesystem>
 
 namespace zr::skin {
@@ -11,7 +12,10 @@ namespace zr::skin {
 inline constexpr int kKeyCount = 104;
 inline constexpr int kEnterKey = 70;
 
-// The entry of key `index` in the layout file; a missing entry gives an empty rectangle.
-ButtonEntry ReadKeyEntry(const std::filesystem::path& layoutFile, int index);
+using KeyEntries = std::array<ButtonEntry, kKeyCount>;
+
+// The entries of every key, read from the layout file at once; a missing
+// entry gives an empty rectangle.
+KeyEntries ReadKeyEntries(const std::filesystem::path& layoutFile);
 
 }  // namespace zr::skin

@@ -50,12 +50,13 @@ PreviewWindow::PreviewWindow(const skin::SkinDocuments& documents, const QString
     const QStringList keys = SectionKeys(documents.programFolder / "Buttons.xml", section);
     const auto rules = CaptionRules(documents, section, keys);
     skin::PaintCaptionTable(skin_.normal, skin_.over, documents, section, rules);
-    createControls(documents, section);
+    createControls(documents, section, keys);
     if (section == u"KEYBOARD_DLG") createKeys(documents, lightLevel);
 }
 
-void PreviewWindow::createControls(const skin::SkinDocuments& documents, const QString& section) {
-    for (const QString& key : SectionKeys(documents.programFolder / "Buttons.xml", section)) {
+void PreviewWindow::createControls(const skin::SkinDocuments& documents, const QString& section,
+                                   const QStringList& keys) {
+    for (const QString& key : keys) {
         auto button = std::make_unique<skin::CBitmapBtnEx>();
         skin::CreateSkinButton(*button, documents, section, key, skin_.buttonImages(), this);
         buttons_.push_back(std::move(button));
@@ -65,10 +66,10 @@ void PreviewWindow::createControls(const skin::SkinDocuments& documents, const Q
 void PreviewWindow::createKeys(const skin::SkinDocuments& documents, int lightLevel) {
     skin::LoadSkinImage(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_LIGHT_0"), unlit_);
     skin::LoadSkinImage(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_LIGHT_100"), lit_);
-    const auto layout = documents.programFolder / "Keyboard.ini";
+    const skin::KeyEntries entries = skin::ReadKeyEntries(documents.programFolder / "Keyboard.ini");
     const skin::ImageSet images = skin_.buttonImages();
     for (int index = 0; index < skin::kKeyCount; ++index) {
-        const skin::ButtonEntry entry = skin::ReadKeyEntry(layout, index);
+        const skin::ButtonEntry& entry = entries[static_cast<std::size_t>(index)];
         auto key = std::make_unique<skin::CBitmapBtnEx>(this);
         key->setGeometry(entry.rect());
         key->SetPictures(images.normal, images.hover, images.pressed, images.disabled, entry.rect());

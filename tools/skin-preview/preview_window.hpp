@@ -4,6 +4,7 @@
 #include "config/skin/skin_documents.hpp"
 #include "config/skin/skin_window.hpp"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -25,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void createControls(const skin::SkinDocuments& documents, const QString& section);
+    void createControls(const skin::SkinDocuments& documents, const QString& section, const QStringList& keys);
     void createKeys(const skin::SkinDocuments& documents, int lightLevel);
 
     skin::WindowSkin skin_;
