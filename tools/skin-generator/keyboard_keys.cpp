@@ -138,7 +138,7 @@ constexpr std::array<KeyPlace, kKeyCount> kKeyPlaces{{
     {"Num Decimal", ".", "", KeyGlyph::None, 84, 5},
 }};
 
-// The keypad keys G1..G17 share their key-matrix places with.
+// The key indices of the keypad keys that also serve as the macro keys G1..G17, in G order.
 constexpr std::array<int, 17> kGKeyIndex{87, 88, 89, 71, 72, 73, 54, 55, 56, 34, 35, 36, 37, 57, 90, 103, 102};
 
 int rowTop(int row) { return row == 0 ? kTopMargin : kTopMargin + kRowPitch + kFunctionRowGap + (row - 1) * kRowPitch; }

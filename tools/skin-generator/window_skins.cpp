@@ -2,11 +2,11 @@
 
 #include "tools/skin-generator/keyboard_keys.hpp"
 #include "tools/skin-generator/keyboard_pictures.hpp"
+#include "tools/skin-generator/picture_files.hpp"
 #include "tools/skin-generator/skin_texts.hpp"
 #include "tools/skin-generator/window_layout.hpp"
 #include "tools/skin-generator/window_pictures.hpp"
 
-#include <QFile>
 #include <QImage>
 #include <QSaveFile>
 
@@ -39,12 +39,10 @@ public:
     explicit SkinWriter(const QDir& folder) : folder_(folder) {}
 
     bool picture(const QString& name, const QImage& image) {
-        const QString path = folder_.filePath(u"skins/"_s + name);
         const bool jpeg = name.endsWith(u".jpg"_s);
         // Masks hold two colours only; one bit a pixel keeps them small.
         const QImage stored = jpeg ? image : image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-        if (!stored.save(path, jpeg ? "JPG" : "BMP", jpeg ? kJpegQuality : -1)) return complain(path);
-        return true;
+        return writePicture(folder_, u"skins/"_s + name, stored, jpeg ? "JPG" : "BMP", jpeg ? kJpegQuality : -1);
     }
 
     bool text(const QString& name, const QByteArray& bytes) {
@@ -99,7 +97,6 @@ bool writeKeyboard(SkinWriter& writer, std::vector<SkinSection>& sections) {
 }  // namespace
 
 bool writeWindowSkins(const QDir& programFolder) {
-    if (!QDir(programFolder).mkpath(u"skins"_s)) return complain(programFolder.filePath(u"skins"_s));
     SkinWriter writer(programFolder);
     const std::vector<WindowLayout> layouts = windowLayouts();
     std::vector<SkinSection> sections;
