@@ -5,6 +5,7 @@
 #include "hid/service/osd_display.hpp"
 #include "hid/service/paced_queue.hpp"
 #include "hid/service/peers.hpp"
+#include "hid/upload.hpp"
 #include "hid/usb_driver.hpp"
 
 #include <filesystem>
@@ -52,15 +53,17 @@ private:
     // ReportSink
     SendResult send(const KeyboardReport& report) override;
 
+    void applyPresence(bool present);
     void loadRecord();
     void download();
     void startUpload();
     void watchdogTick();
     void readCompleted(BlockKind kind, int profile, int index);
-    void macroScan(int profile, int slot);
+    void read(const BlockRead& block);
     void finish(std::int64_t wParam, std::int64_t lParam);
     void stopWatchdog();
-    void progress(int phase, int percent);
+    void progress(Progress shown);
+    void postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
     std::string picturePath(std::string_view picture) const;
 
     Peers& peers_;

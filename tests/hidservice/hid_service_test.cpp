@@ -281,6 +281,72 @@ TEST(HidService, RecordedPatternIsReadBackAndSelected) {
               (Post{std::string(names::kTitleConfig), msg::kUpload, 4, 1}));
 }
 
+// The posts to the progress window and the configuration program, in the
+// order they left, as "title message wParam lParam" lines.
+std::vector<std::string> transferPosts(const test::FakePeers& peers) {
+    std::vector<std::string> lines;
+    for (const Post& p : peers.posts) {
+        if (p.title != names::kTitleProgress && p.title != names::kTitleConfig) continue;
+        lines.push_back((p.title == names::kTitleProgress ? "progress " : "config ") + std::to_string(p.message) + " " +
+                        std::to_string(p.wParam) + " " + std::to_string(p.lParam));
+    }
+    return lines;
+}
+
+TEST(HidService, UploadEndsAfterItsLastProgress) {
+    Rig rig;
+    rig.connect();
+    auto record = defaultRecord();
+    MacroSlot& slot = record->groups[2].macros[0];
+    slot.function = kFunctionMacro;
+    slot.repeatCount = 1;
+    slot.events[0] = {0, 0x04, 3};
+    rig.download(*record);
+    rig.peers.posts.clear();
+
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.clock.settle();
+
+    std::vector<std::string> expected;
+    auto progress = [&](int phase, int percent) {
+        expected.push_back("progress 2945 " + std::to_string(phase) + " " + std::to_string(percent));
+    };
+    for (int p = 0; p < 3; ++p) progress(1, p + 11);
+    for (int n = 14; n <= 19; ++n) progress(1, n);
+    for (int i = 0; i < 12; ++i) progress(2, 2 * i);
+    for (int i = 0; i < 12; ++i) progress(3, 25 + 2 * i);
+    for (int i = 1; i < 12; ++i) progress(4, 50 + 2 * i);
+    expected.push_back("config 1275 0 0");
+    EXPECT_EQ(transferPosts(rig.peers), expected);
+    EXPECT_EQ(importConfiguration(rig.settings()).groups[2].macros[0].events[0].key, 0x04);
+}
+
+TEST(HidService, RemovalDuringADownloadWaitsForTheDownloadsEnd) {
+    Rig rig;
+    rig.connect();
+    rig.peers.windows.insert(std::string(names::kTitleLantern));
+    ASSERT_TRUE(writeRecord(*sampleRecord(), rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.advance(Duration(500));
+    rig.peers.posts.clear();
+    rig.library.unplug();
+    rig.clock.advance(Duration(0));
+    EXPECT_EQ(readDevicePlug(rig.settings()), 1) << "the removal waits for the download";
+    const Duration removedAt = rig.clock.now();
+    rig.clock.settle();
+    // At most the gap after the report on its way and the pause before the last progress.
+    EXPECT_LE(rig.clock.now() - removedAt, Duration(11)) << "reports for a departed keyboard take no time";
+
+    const auto& posts = rig.peers.posts;
+    ASSERT_GE(posts.size(), 4u);
+    const std::vector<Post> tail(posts.end() - 4, posts.end());
+    EXPECT_EQ(tail, (std::vector<Post>{{std::string(names::kTitleProgress), msg::kProgress, 4, 100},
+                                       {std::string(names::kTitleProgress), msg::kClose, 0, 0},
+                                       {std::string(names::kTitleLantern), msg::kClose, 0, 0},
+                                       {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
+    EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+}
+
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
     test::ManualScheduler clock;
     test::FakePeers peers;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +148,9 @@ public:
         std::int64_t wParam;
         std::int64_t lParam;
         bool operator==(const Post&) const = default;
+        friend void PrintTo(const Post& p, std::ostream* out) {
+            *out << '"' << p.title << "\" " << p.message << ' ' << p.wParam << ' ' << p.lParam;
+        }
     };
 
     bool present(std::string_view title) override { return windows.count(std::string(title)) != 0; }
