@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace zr::hid {
@@ -345,6 +346,28 @@ TEST(HidService, RemovalDuringADownloadWaitsForTheDownloadsEnd) {
                                        {std::string(names::kTitleLantern), msg::kClose, 0, 0},
                                        {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
     EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+}
+
+TEST(HidService, LightingEventsInGameModeRewriteTheGroupSections) {
+    // Codes 208..214 and 217..221 change a group's lighting in game mode,
+    // also a level that an effect without levels does not store.
+    for (const int code : {208, 212, 213, 214, 217, 219, 221}) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        Rig rig;
+        rig.connect();
+        auto record = defaultRecord();
+        record->keyboardMode = 1;
+        record->groups[0].light.effectMode = 3;
+        rig.download(*record);
+        auto other = std::make_unique<ConfigRecord>(*record);
+        other->groups[2].buttonInfo[5] = 0x10;  // written by someone else meanwhile
+        ASSERT_TRUE(writeRecord(*other, rig.settings()));
+
+        rig.service->keyboardEvent(static_cast<std::uint8_t>(code));
+        const ConfigRecord stored = importConfiguration(rig.settings());
+        EXPECT_EQ(stored.groups[2].buttonInfo[5], 0) << "the group sections were not written";
+        EXPECT_TRUE(std::memcmp(&stored.groups, &rig.service->record().groups, sizeof stored.groups) == 0);
+    }
 }
 
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
