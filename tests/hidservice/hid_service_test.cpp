@@ -370,6 +370,26 @@ TEST(HidService, LightingEventsInGameModeRewriteTheGroupSections) {
     }
 }
 
+TEST(HidService, PostedArrivalAndRemovalNoticesActLikeTheDevices) {
+    Rig rig;
+    rig.peers.startOpens["lantern"] = std::string(names::kTitleLantern);
+    rig.service->start();
+    rig.clock.settle();
+    rig.peers.posts.clear();
+
+    rig.service->handleMessage(msg::kDevicePresence, 0, 1);
+    EXPECT_EQ(readDevicePlug(rig.settings()), 1);
+    EXPECT_EQ(rig.peers.started, std::vector<std::string>{"lantern"});
+    rig.service->handleMessage(msg::kReadDone, 1, 0);  // the report layer's own notice is not taken from outside
+    rig.clock.settle();
+    EXPECT_TRUE(rig.peers.posts.empty());
+
+    rig.service->handleMessage(msg::kDevicePresence, 0, 0);
+    EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+    EXPECT_EQ(rig.peers.posts, (std::vector<Post>{{std::string(names::kTitleLantern), msg::kClose, 0, 0},
+                                                  {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
+}
+
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
     test::ManualScheduler clock;
     test::FakePeers peers;
