@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -58,6 +59,7 @@ struct Rig {
                                                [] { return VirtualKeyCodes::fromKeyCodeTable(); });
     }
     std::filesystem::path settings() const { return folder / "config.ini"; }
+    long displayStarts() const { return std::count(peers.started.begin(), peers.started.end(), names::kExeOsd); }
     std::vector<std::pair<std::int64_t, std::int64_t>> progress() const {
         std::vector<std::pair<std::int64_t, std::int64_t>> out;
         for (const Post& p : peers.postsTo(names::kTitleProgress))
@@ -390,6 +392,37 @@ TEST(HidService, PostedArrivalAndRemovalNoticesActLikeTheDevices) {
                                                   {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
 }
 
+TEST(HidService, EventsWaitingForTheDisplaysStartAreShownInOrder) {
+    Rig rig;
+    rig.connect();
+    rig.peers.startOpens["OSD_PNG"] = std::string(names::kTitleOsd);
+    rig.service->keyboardEvent(176);
+    rig.clock.advance(Duration(100));
+    rig.service->keyboardEvent(185);
+    rig.clock.settle();
+    const auto osd = rig.folder.path() / "OSD";
+    EXPECT_EQ(rig.peers.pictures,
+              (std::vector<std::string>{(osd / "Profile_1.png").string(), (osd / "Gamming_mode.png").string()}));
+    EXPECT_EQ(rig.displayStarts(), 1);
+
+    rig.service->keyboardEvent(177);
+    EXPECT_EQ(rig.peers.pictures.back(), (osd / "Profile_2.png").string()) << "a running display gets each path at once";
+}
+
+TEST(HidService, EachEventTriesToStartAMissingDisplayItself) {
+    Rig rig;
+    rig.connect();
+    rig.service->keyboardEvent(176);
+    rig.clock.advance(Duration(100));
+    rig.service->keyboardEvent(177);
+    rig.clock.advance(Duration(2'300));
+    EXPECT_EQ(rig.displayStarts(), 5) << "five starts, half a second apart, for the first event";
+    rig.clock.settle();
+    EXPECT_EQ(rig.displayStarts(), 10) << "and five more for the second";
+    EXPECT_TRUE(rig.peers.pictures.empty());
+    EXPECT_TRUE(rig.clock.idle());
+}
+
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
     test::ManualScheduler clock;
     test::FakePeers peers;
@@ -406,7 +439,19 @@ TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
     osd.show("/p/b.png");
     osd.show("/p/c.png");
     clock.settle();
-    EXPECT_EQ(peers.pictures, std::vector<std::string>{"/p/c.png"}) << "the latest picture waits for the start";
+    EXPECT_EQ(peers.pictures, (std::vector<std::string>{"/p/b.png", "/p/c.png"}));
+}
+
+TEST(OsdDisplay, ABurstWhileTheDisplayCannotStartIsFoldedIntoItsLatestPicture) {
+    test::ManualScheduler clock;
+    test::FakePeers peers;
+    OsdDisplay osd(peers, clock);
+    for (int i = 0; i < 40; ++i) osd.show("/p/" + std::to_string(i) + ".png");
+    peers.startOpens["OSD_PNG"] = std::string(names::kTitleOsd);
+    clock.settle();
+    ASSERT_EQ(peers.pictures.size(), OsdDisplay::kMostWaiting);
+    EXPECT_EQ(peers.pictures.front(), "/p/0.png");
+    EXPECT_EQ(peers.pictures.back(), "/p/39.png");
 }
 
 }  // namespace
