@@ -12,14 +12,15 @@
 namespace zr::hid {
 
 HidService::HidService(DeviceLibrary& library, Peers& peers, Scheduler& scheduler, ServiceFolders folders,
-                       std::function<VirtualKeyCodes()> keyCodes)
+                       std::function<VirtualKeyCodes()> keyCodes, Diagnostics& diagnostics)
     : peers_(peers),
       scheduler_(scheduler),
       folders_(std::move(folders)),
       keyCodes_(std::move(keyCodes)),
+      diagnostics_(diagnostics),
       record_(std::make_unique<ConfigRecord>()),
       queue_(scheduler, kReportGap),
-      link_(library, scheduler, *this),
+      link_(library, scheduler, *this, diagnostics),
       driver_(*this, *this, *record_),
       osd_(peers, scheduler) {
     setDefaults(*record_);
@@ -77,7 +78,9 @@ void HidService::arrivalSettled() {
     read(kSettingsRead);
 }
 
-void HidService::input(std::span<const std::uint8_t> report) { driver_.handleInput(report); }
+void HidService::input(std::uint32_t identifier, std::span<const std::uint8_t> report) {
+    driver_.handleInput(report, identifier);
+}
 
 void HidService::keyEvent(std::uint8_t code) { keyboardEvent(code); }
 
@@ -89,6 +92,8 @@ void HidService::post(std::uint32_t message, std::int64_t wParam, std::int64_t l
         readCompleted(static_cast<BlockKind>(wParam), static_cast<int>(lParam & 0xFF), static_cast<int>(lParam >> 16));
     });
 }
+
+void HidService::debugLine(std::string_view line) { diagnostics_.debug(line); }
 
 SendResult HidService::send(const KeyboardReport& report) {
     if (!link_.open() && !link_.openDevice()) return SendResult::noKeyboard;

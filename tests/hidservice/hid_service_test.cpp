@@ -49,6 +49,7 @@ struct Rig {
     test::ManualScheduler clock;
     test::ModelLibrary library{clock};
     test::FakePeers peers;
+    test::FakeDiagnostics diagnostics;
     std::unique_ptr<HidService> service;
 
     Rig() {
@@ -56,7 +57,7 @@ struct Rig {
         peers.windows = {std::string(names::kTitleConfig), std::string(names::kTitleProgress)};
         service = std::make_unique<HidService>(library, peers, clock,
                                                ServiceFolders{folder / "config.ini", folder.path() / ""},
-                                               [] { return VirtualKeyCodes::fromKeyCodeTable(); });
+                                               [] { return VirtualKeyCodes::fromKeyCodeTable(); }, diagnostics);
     }
     std::filesystem::path settings() const { return folder / "config.ini"; }
     long displayStarts() const { return std::count(peers.started.begin(), peers.started.end(), names::kExeOsd); }
@@ -421,6 +422,20 @@ TEST(HidService, EachEventTriesToStartAMissingDisplayItself) {
     EXPECT_EQ(rig.displayStarts(), 10) << "and five more for the second";
     EXPECT_TRUE(rig.peers.pictures.empty());
     EXPECT_TRUE(rig.clock.idle());
+}
+
+TEST(HidService, WritesADebugLinePairForEveryInputReport) {
+    Rig rig;
+    rig.connect();
+    EXPECT_EQ(rig.diagnostics.debugLines.at(0), "MONITOROPEN:dwDeviceID=7,usage:0x6,uagePage:0x1\n");
+    rig.diagnostics.debugLines.clear();
+    rig.library.model.switchProfile(1);
+    rig.clock.settle();
+    ASSERT_EQ(rig.diagnostics.debugLines.size(), 2u);
+    EXPECT_TRUE(rig.diagnostics.debugLines[0].starts_with("ID:0x9,pBuffer=0x")) << rig.diagnostics.debugLines[0];
+    EXPECT_TRUE(rig.diagnostics.debugLines[0].ends_with(" , Length=0x40\n")) << rig.diagnostics.debugLines[0];
+    EXPECT_EQ(rig.diagnostics.debugLines[1], "08 00 b1 00 00 00 00 00\n");
+    EXPECT_TRUE(rig.diagnostics.errors.empty());
 }
 
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {

@@ -2,6 +2,7 @@
 
 #include "hid/keyboard_model.hpp"
 #include "hid/service/device_library.hpp"
+#include "hid/service/diagnostics.hpp"
 #include "hid/service/peers.hpp"
 #include "hid/service/scheduler.hpp"
 
@@ -177,6 +178,15 @@ public:
     std::vector<Post> posts;
     std::vector<std::string> pictures;
     std::vector<std::string> started;
+};
+
+class FakeDiagnostics final : public Diagnostics {
+public:
+    void debug(std::string_view line) override { debugLines.emplace_back(line); }
+    void error(std::string_view line) override { errors.emplace_back(line); }
+
+    std::vector<std::string> debugLines;
+    std::vector<std::string> errors;
 };
 
 }  // namespace zr::hid::test
