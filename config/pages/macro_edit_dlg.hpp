@@ -3,6 +3,7 @@
 #include "config/pages/macro_delay_edit.hpp"
 #include "config/pages/macro_list_box.hpp"
 #include "config/pages/macro_recorder.hpp"
+#include "config/pages/macro_slot_text.hpp"
 #include "config/skin/bitmap_btn.hpp"
 #include "config/skin/skin_documents.hpp"
 #include "config/skin/skin_window.hpp"
@@ -21,8 +22,6 @@
 
 namespace zr::config {
 
-// The name of a macro event's key as the list shows it.
-using EventNamer = std::function<QString(const MacroEvent& event)>;
 // Lets the user choose a key for an event (the switch-key dialog, without a
 // default key); nothing when cancelled.
 using KeyChooser = std::function<std::optional<std::uint8_t>(std::uint8_t current, QWidget* parent)>;
