@@ -1,7 +1,7 @@
 // The macro editor on the program folder's skin: opening it on a full macro
 // of 1220 events and drawing its list, and recording 1000 keystrokes in a
-// row (appended, and inserted in front of a tail of events), with the
-// slowest single keystroke reported beside the average. Keystrokes are
+// row (appended, and inserted in front of a tail of events), reporting the
+// median, the 99th percentile and the slowest keystroke. Keystrokes are
 // timed in the thread's processor time, so a busy machine does not count.
 #include "config/pages/macro_edit_dlg.hpp"
 #include "config/pages/macro_slot_text.hpp"
