@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(OsdWindowTest, ShowsThePictureFramelessOnTopAndClickThroughLowOnTheScreenThenFades) {
-    OsdWindow window(folder, Timing{150ms, 60ms});
+    OsdWindow window(folder, {}, Timing{150ms, 60ms});
     ASSERT_TRUE(window.titleHeld());
     ASSERT_TRUE(send(picture));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
@@ -85,7 +85,7 @@ TEST_F(OsdWindowTest, ShowsThePictureFramelessOnTopAndClickThroughLowOnTheScreen
 
 TEST_F(OsdWindowTest, ANewPictureReplacesTheShownOneAndStartsTheTimeAgain) {
     fs::copy_file(fs::path(ZR_BIN_DIR) / "OSD/Led_50%.png", folder / "Led_50%.png");
-    OsdWindow window(folder, Timing{300ms, 50ms});
+    OsdWindow window(folder, {}, Timing{300ms, 50ms});
     ASSERT_TRUE(send(picture));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
     QElapsedTimer sinceFirst;
@@ -100,7 +100,7 @@ TEST_F(OsdWindowTest, ANewPictureReplacesTheShownOneAndStartsTheTimeAgain) {
 }
 
 TEST_F(OsdWindowTest, RequestsItCannotShowAreIgnoredWithOneLineEach) {
-    OsdWindow window(folder, Timing{150ms, 50ms});
+    OsdWindow window(folder, {}, Timing{150ms, 50ms});
     testing::internal::CaptureStderr();
     ASSERT_TRUE(send(root / "Outside.png"));
     ASSERT_TRUE(send(folder / "None.png"));

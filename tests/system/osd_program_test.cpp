@@ -1,5 +1,5 @@
 // OSD_PNG as a real program under Xvfb: a picture request maps its window,
-// which unmaps by itself; a second start ends at once.
+// which unmaps by itself; a second start ends at once; WM_CLOSE ends it.
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
 #include "tests/support/process.hpp"
@@ -36,6 +36,9 @@ TEST(OsdProgram, APictureRequestMapsItsWindowUntilThePictureFades) {
     ASSERT_TRUE(platform::sendCopyData(names::kTitleOsd, 0, platform::osdPathBlock(picture.string())));
     EXPECT_TRUE(test::waitUntil(mapped, 3000));
     EXPECT_TRUE(test::waitUntil([&] { return !mapped(); }, 5000));
+
+    ASSERT_TRUE(platform::post(names::kTitleOsd, msg::kClose));
+    EXPECT_EQ(osd.wait(), 0);
     ::unsetenv("DISPLAY");
 }
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"));
+    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), [] { QApplication::quit(); });
     // Another copy may have taken the title while this one started.
     if (!window.titleHeld()) return 0;
     return QApplication::exec();

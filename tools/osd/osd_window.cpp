@@ -20,10 +20,10 @@ void ignored(const std::string& what) { std::fprintf(stderr, "OSD_PNG: ignored %
 
 }  // namespace
 
-OsdWindow::OsdWindow(std::filesystem::path osdFolder, Timing timing)
+OsdWindow::OsdWindow(std::filesystem::path osdFolder, std::function<void()> whenClosed, Timing timing)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
                            Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
-      osdFolder_(std::move(osdFolder)), timing_(timing), title_(*this, names::kTitleOsd) {
+      osdFolder_(std::move(osdFolder)), whenClosed_(std::move(whenClosed)), timing_(timing), title_(*this, names::kTitleOsd) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     hold_.setSingleShot(true);
@@ -40,7 +40,10 @@ OsdWindow::OsdWindow(std::filesystem::path osdFolder, Timing timing)
 }
 
 bool OsdWindow::event(QEvent* event) {
-    static constexpr platform::MessageHandler<OsdWindow> kMessageMap[] = {{msg::kCopyData, &OsdWindow::OnCopyData}};
+    static constexpr platform::MessageHandler<OsdWindow> kMessageMap[] = {
+        {msg::kCopyData, &OsdWindow::OnCopyData},
+        {msg::kClose, &OsdWindow::OnClose},
+    };
     if (platform::dispatchMessage(*this, kMessageMap, event)) return true;
     return QWidget::event(event);
 }
@@ -54,6 +57,14 @@ std::int64_t OsdWindow::OnCopyData(const platform::Message& message) {
     if (!load(request.path)) return 0;
     present();
     return 1;
+}
+
+std::int64_t OsdWindow::OnClose(const platform::Message&) {
+    hold_.stop();
+    fade_.stop();
+    hide();
+    if (whenClosed_) whenClosed_();
+    return 0;
 }
 
 bool OsdWindow::load(const std::string& path) {

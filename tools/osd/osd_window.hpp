@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace zr::osd {
 
@@ -23,11 +24,12 @@ struct Timing {
 // names a picture of the OSD folder, shown frameless, translucent, above
 // every window and letting clicks through, centred low on the primary
 // screen, until it fades out. A new picture replaces the one shown and
-// starts the time again. A request it cannot show is ignored with one line
+// starts the time again; WM_CLOSE ends the program. A request it cannot show is ignored with one line
 // on standard error. Between pictures nothing runs.
 class OsdWindow final : public QWidget {
 public:
-    OsdWindow(std::filesystem::path osdFolder, Timing timing = {});
+    // `whenClosed` runs when another program closes the window (WM_CLOSE).
+    OsdWindow(std::filesystem::path osdFolder, std::function<void()> whenClosed, Timing timing = {});
 
     bool titleHeld() const { return title_.held(); }
     const QImage& picture() const { return picture_; }
@@ -38,11 +40,13 @@ protected:
 
 private:
     std::int64_t OnCopyData(const platform::Message& message);
+    std::int64_t OnClose(const platform::Message& message);
     bool load(const std::string& path);
     void present();
     void placeOnScreen();
 
     std::filesystem::path osdFolder_;
+    std::function<void()> whenClosed_;
     Timing timing_;
     platform::WindowTitle title_;
     QImage picture_;
