@@ -61,6 +61,8 @@ TEST_F(ConfigDlgTest, OpensOnTheMacroPageWithTheStoredConfigurationInBothCopies)
     EXPECT_EQ(window().keyboard().notifyWindow, nullptr);
     EXPECT_TRUE(window().button(MainButton::Apply).pressShift);
     EXPECT_FALSE(window().button(MainButton::Import).pressShift);
+    // The glowing hover captions follow the first frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().overCaptionsPainted(); }, 5000));
 }
 
 TEST_F(ConfigDlgTest, TheTrayProgramIsStartedOnlyWhenItIsNotRunning) {
