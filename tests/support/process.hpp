@@ -20,7 +20,7 @@ namespace zr::test {
 class Process {
 public:
     // With `withInput`, the program's standard input is a pipe fed by write();
-    // with `withErrors`, its standard error goes to the same pipe as its output.
+    // with `withErrors`, its standard error goes into the same pipe as its output.
     Process(const std::filesystem::path& program, const std::vector<std::string>& args, bool withInput = false,
             bool withErrors = false) {
         int pipeFds[2];

@@ -14,6 +14,7 @@
 #include "platform/folders.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/wait_until.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,7 @@ namespace {
 
 const std::filesystem::path kBin(ZR_BIN_DIR);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10'000) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+using test::waitUntil;
 
 std::size_t lineCount(const std::filesystem::path& file) {
     const std::string text = test::readBytes(file);
