@@ -1,8 +1,7 @@
 #include "config/pages/demo_option_dlg.hpp"
 
-#include "config/skin/control_messages.hpp"
 #include "core/display_names.hpp"
-#include "support/program_skin.hpp"
+#include "pages/lighting_page_fixture.hpp"
 
 #include <QTest>
 
@@ -14,36 +13,14 @@
 namespace zr::config {
 namespace {
 
-class DemoOptionDlgTest : public ::testing::Test {
+class DemoOptionDlgTest : public test::LightingPageTest<CDemoOptionDlg> {
 protected:
-    DemoOptionDlgTest() {
-        setDefaults(record);
-        main.resize(900, 524);
-        main.show();
-        page.show();
-        keyboard.show();
-    }
-
-    LightBlock& block() { return record.normalLight; }
     void take(int effect) {
         block().effectMode = static_cast<std::uint8_t>(effect);
         page.SetLightBlock(&block(), true);
         page.setKeyboard(&keyboard);
     }
-    void choose(int id) { platform::sendMessage(&page, msg::kMenuChoice, 0xFFFF, msg::makeLong(0, id)); }
     QString text(QStringView section, QStringView key) { return skin.documents.string(section, key); }
-    std::vector<int> checkedKeys() {
-        std::vector<int> found;
-        for (int i = 0; i < kKeyCount; ++i)
-            if (keyboard.key(i).checked) found.push_back(i);
-        return found;
-    }
-
-    test::ProgramSkin skin;
-    ConfigRecord record;
-    QWidget main;
-    CKeyboardDlg keyboard{skin.documents, skin.menus, &main};
-    CDemoOptionDlg page{skin.documents, skin.menus, &main};
 };
 
 TEST_F(DemoOptionDlgTest, TheChaseRunsAlongTheRowsLikeASnake) {

@@ -1,8 +1,7 @@
 #include "config/pages/light_option_dlg.hpp"
 
-#include "config/skin/control_messages.hpp"
 #include "core/display_names.hpp"
-#include "support/program_skin.hpp"
+#include "pages/lighting_page_fixture.hpp"
 
 #include <QTest>
 
@@ -13,36 +12,16 @@
 namespace zr::config {
 namespace {
 
-class LightOptionDlgTest : public ::testing::Test {
+class LightOptionDlgTest : public test::LightingPageTest<CLightOptionDlg> {
 protected:
-    LightOptionDlgTest() {
-        setDefaults(record);
-        main.resize(900, 524);
-        main.show();
-        page.show();
-        keyboard.show();
-        keyboard.notifyWindow = &page;
-    }
+    LightOptionDlgTest() { keyboard.notifyWindow = &page; }
 
-    LightBlock& block() { return record.normalLight; }
     void clickKey(int index) {
         QTest::mouseClick(&keyboard.key(index), Qt::LeftButton, {}, QPoint(4, 4));
         QCoreApplication::sendPostedEvents(&page, platform::MessageEvent::kType);
     }
     void clickRecord() { QTest::mouseClick(&page.recordButton(), Qt::LeftButton, {}, QPoint(5, 5)); }
-    void choose(int id) { platform::sendMessage(&page, msg::kMenuChoice, 0xFFFF, msg::makeLong(0, id)); }
     QString text(QStringView key) { return skin.documents.string(u"LIGHT_OPTION_DLG", key); }
-    int checkedKeys() {
-        int count = 0;
-        for (int i = 0; i < kKeyCount; ++i) count += keyboard.key(i).checked ? 1 : 0;
-        return count;
-    }
-
-    test::ProgramSkin skin;
-    ConfigRecord record;
-    QWidget main;
-    CKeyboardDlg keyboard{skin.documents, skin.menus, &main};
-    CLightOptionDlg page{skin.documents, skin.menus, &main};
 };
 
 TEST_F(LightOptionDlgTest, ShowsThePatternAsCheckedKeysAndItsLevelAsEveryKeysLight) {
@@ -56,7 +35,7 @@ TEST_F(LightOptionDlgTest, ShowsThePatternAsCheckedKeysAndItsLevelAsEveryKeysLig
 
     EXPECT_TRUE(keyboard.key(3).checked);
     EXPECT_FALSE(keyboard.key(4).checked);
-    EXPECT_EQ(checkedKeys(), 1);
+    EXPECT_EQ(checkedKeys(), std::vector<int>{3});
     for (int i = 0; i < kKeyCount; ++i) ASSERT_EQ(keyboard.key(i).lightLevel, 50);
     EXPECT_TRUE(keyboard.key(9).isEnabled());
     EXPECT_EQ(page.modeButton().GetText(), text(u"MODE_CM2"));
@@ -142,7 +121,7 @@ TEST_F(LightOptionDlgTest, OutOfRangeIndexAndLevelStayInsideTheTables) {
     block().customPattern[0][1] = 1;
     page.SetLightBlock(&block(), false);
     page.setKeyboard(&keyboard);
-    EXPECT_EQ(checkedKeys(), 0);
+    EXPECT_TRUE(checkedKeys().empty());
     EXPECT_TRUE(page.modeButton().GetText().isEmpty());
     EXPECT_EQ(page.lightButton().GetText(), text(u"PERCENT_100"));
     EXPECT_EQ(keyboard.key(1).lightLevel, 100);
