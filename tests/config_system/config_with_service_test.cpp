@@ -74,6 +74,20 @@ TEST_F(ConfigWithService, AppliedSettingsLandOnTheKeyboardAndItsProfileKeyMovesT
     EXPECT_TRUE(window.button(MainButton::Profile3).checked);
     EXPECT_FALSE(window.button(MainButton::Profile2).checked);
 
+    // Load from Keyboard brings the keyboard's configuration back over unsaved edits.
+    auto applied = std::make_unique<ConfigRecord>(window.workingCopy());
+    harness.click(MainButton::Reset);
+    {
+        test::BoxAnswerer boxes;
+        harness.click(MainButton::Load);
+        EXPECT_EQ(boxes.confirmations, 1);
+        EXPECT_EQ(boxes.messages.size(), 1u) << "the finished box was shown";
+    }
+    // The keyboard keeps its Windows key as Left Ctrl.
+    for (GroupBlock& group : applied->groups) group.buttonInfo[92] = 0xE0;
+    EXPECT_TRUE(window.workingCopy() == *applied);
+    EXPECT_TRUE(window.button(MainButton::Game).checked);
+
     keyboard->write("quit\n");
     EXPECT_EQ(keyboard->wait(), 0);
     const std::string image = memory();
