@@ -98,6 +98,7 @@ bool CConfigDlg::OnInitDialog() {
     if (!platform::titlePresent(names::kTitleLantern)) desktop_.startProgram(names::kExeLantern);
 
     skin_ = skin::SkinWindow(*this, documents_, kSection);
+    // The over background gets its captions after the first frame (paintOverCaptions).
     QImage notYet;
     skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, skin::MainWindowCaptionRules(documents_));
     createButtons();
