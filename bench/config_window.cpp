@@ -36,10 +36,11 @@ struct ProgramRig {
     ProgramRig() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("ZR440_DEBUG", "1", 1);
-        writeDevicePlug(platform::settingsFile(), 1);
+        connected = writeDevicePlug(platform::settingsFile(), 1);
         lantern = platform::Endpoint::bind(names::kTitleLantern);
     }
     test::TempEnvironment environment;
+    bool connected = false;
     std::optional<platform::Endpoint> lantern;
 };
 
@@ -83,6 +84,10 @@ long cpuTicks(pid_t pid) {
 
 void BM_ConfigStartToFirstPaint(benchmark::State& state) {
     ProgramRig rig;
+    if (!rig.connected) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
     long resident = 0;
     for (auto _ : state) {
         const auto started = Clock::now();
@@ -100,6 +105,10 @@ BENCHMARK(BM_ConfigStartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillise
 // An idle window on the macro page, left alone for ten seconds.
 void BM_ConfigIdleCpu(benchmark::State& state) {
     ProgramRig rig;
+    if (!rig.connected) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
     auto config = startConfig();
     // The hover captions are drawn right after the first frame; the window is idle after that.
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -134,8 +143,7 @@ void BM_EffectPreviewCpu(benchmark::State& state) {
     auto record = std::make_unique<ConfigRecord>();
     setDefaults(*record);
     record->normalLight.effectMode = static_cast<std::uint8_t>(state.range(0));
-    writeRecord(*record, test::ConfigHarness::settingsFile());
-    if (!harness.start()) {
+    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
         state.SkipWithError("the window did not start");
         return;
     }

@@ -74,7 +74,7 @@ TEST_F(ConfigDlgTest, TheTrayProgramIsStartedOnlyWhenItIsNotRunning) {
 }
 
 TEST_F(ConfigDlgTest, WithoutTheKeyboardItSaysSoAndEnds) {
-    writeDevicePlug(test::ConfigHarness::settingsFile(), 0);
+    ASSERT_TRUE(writeDevicePlug(test::ConfigHarness::settingsFile(), 0));
     BoxAnswerer boxes;
     EXPECT_FALSE(harness.start());
     ASSERT_EQ(boxes.messages.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(ConfigDlgTest, LoadFromKeyboardAsksFirstThenReadsWhatTheServiceWrote) {
     uploaded->groups[0].buttonInfo[3] = 0x2C;
     service.react = [&](const platform::Message& message) {
         if (message.message != msg::kUpload) return;
-        writeRecord(*uploaded, test::ConfigHarness::settingsFile());
+        EXPECT_TRUE(writeRecord(*uploaded, test::ConfigHarness::settingsFile()));
         platform::post(names::kTitleConfig, msg::kUpload, msg::kUploadEnded);
     };
 
@@ -315,7 +315,7 @@ TEST_F(ConfigDlgTest, APatternRecordedOnTheKeyboardComesOverWithoutOtherEdits) {
     stored->normalLight.customPattern[1][12] = 1;
     stored->normalLight.customPattern[0][13] = 1;
     stored->groups[2].buttonInfo[1] = 0x05;
-    writeRecord(*stored, test::ConfigHarness::settingsFile());
+    ASSERT_TRUE(writeRecord(*stored, test::ConfigHarness::settingsFile()));
 
     // On the macro page the page stays.
     ASSERT_TRUE(harness.post(msg::kUpload, msg::kUploadPatternRecorded, 1));
