@@ -1,5 +1,7 @@
 #include "platform/xkb_keyboard_layout.hpp"
 
+#include "support/virtual_x_server.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,59 +14,10 @@
 namespace zr::platform {
 namespace {
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        const std::size_t end = folders.find(':', start);
-        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return false;
-}
-
-// A private X server for one test, on a display number it picks itself.
-class VirtualXServer {
-public:
-    VirtualXServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-
-    ~VirtualXServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    const std::optional<std::string>& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<std::string> display_;
-};
-
 class XkbXServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb missing";
+        if (!test::onPath("Xvfb")) GTEST_SKIP() << "Xvfb missing";
         server_.emplace();
         ASSERT_TRUE(server_->display()) << "Xvfb did not start";
         const char* display = std::getenv("DISPLAY");
@@ -82,7 +35,7 @@ protected:
     }
 
 private:
-    std::optional<VirtualXServer> server_;
+    std::optional<test::VirtualXServer> server_;
     std::optional<std::string> savedDisplay_;
 };
 
