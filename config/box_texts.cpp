@@ -8,6 +8,7 @@ BoxTextEntry BoxTextEntryOf(BoxText text) {
         case BoxText::Download: return {u"LOAD_FINISH_DLG", u"STR_WRITE", true};
         case BoxText::Upload: return {u"LOAD_FINISH_DLG", u"STR_LOAD", true};
         case BoxText::UploadFinished: return {u"LOAD_FINISH_DLG", u"STR_PROMPT", false};
+        case BoxText::WriteFailed: return {u"WARN_TEXT", u"STR_WRITE_FAILED", false};
     }
     return {};
 }

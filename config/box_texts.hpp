@@ -13,6 +13,7 @@ enum class BoxText {
     Download,        // apply: the configuration is being written to the keyboard
     Upload,          // the keyboard's configuration is being read
     UploadFinished,  // the read has ended; the box leaves its loading state
+    WriteFailed,     // the settings or a configuration file could not be written
 };
 
 // Where the box's text of a situation lies in the string table, and whether

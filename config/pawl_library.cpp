@@ -27,7 +27,7 @@ PawlLibrary::PawlLibrary(const std::filesystem::path& programFolder) {
         resolve(module_, "removemousehook", removemousehook);
         resolve(module_, "enablehook", enablehook);
     }
-    platform::debugOutput("LoadPawlDll\n");
+    if (platform::debugOutputRequested()) platform::writeStandardError("LoadPawlDll\n");
 }
 
 PawlLibrary::~PawlLibrary() { release(); }

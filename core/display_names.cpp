@@ -56,11 +56,17 @@ std::string_view functionStringKey(int code) {
 }
 
 std::u16string displayName(int code, XmlDocument& strings) {
-    if (const std::string_view key = functionStringKey(code); !key.empty()) return strings.lookupText("FUNCTION", key);
+    return displayName(code, [&strings](std::string_view section, std::string_view key) {
+        return strings.lookupText(section, key);
+    });
+}
+
+std::u16string displayName(int code, const StringLookup& lookup) {
+    if (const std::string_view key = functionStringKey(code); !key.empty()) return lookup("FUNCTION", key);
     for (const Family& family : kFamilies) {
         const int index = code - family.firstCode;
         if (index >= 0 && index < static_cast<int>(family.keys.size()) && !family.keys[index].empty()) {
-            return strings.lookupText(family.section, family.keys[index]);
+            return lookup(family.section, family.keys[index]);
         }
     }
     const int modifierIndex = code - kDisplayLeftCtrl;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,9 @@ std::string_view functionStringKey(int code);
 // The text of a display code from the string table. Codes outside the
 // catalogue give an empty text.
 std::u16string displayName(int code, XmlDocument& strings);
+
+// The same through any string table: `lookup` gives the text of (section, key).
+using StringLookup = std::function<std::u16string(std::string_view section, std::string_view key)>;
+std::u16string displayName(int code, const StringLookup& lookup);
 
 }  // namespace zr

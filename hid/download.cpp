@@ -4,6 +4,7 @@
 #include "hid/key_table.hpp"
 #include "hid/macro_image.hpp"
 #include "hid/pattern_image.hpp"
+#include "hid/progress_scale.hpp"
 #include "hid/settings_block.hpp"
 
 #include <memory>
@@ -33,7 +34,7 @@ void sendDownload(UsbDriver& driver, const ConfigRecord& record, const DownloadP
         driver.settingsBlock() = encodeSettingsBlock(record, driver.settingsBlock());
         sendImage(driver, kSettingsFirst, driver.settingsBlock());
     }
-    hooks.progress(1, 10);
+    hooks.progress(progress::kSettingsSent);
     auto image = std::make_unique<MacroImage>();
     for (int g = 0; g < kGroupCount; ++g) {
         const GroupBlock& group = record.groups[g];
@@ -43,16 +44,16 @@ void sendDownload(UsbDriver& driver, const ConfigRecord& record, const DownloadP
                 sendImage(driver, patternImageAddress(g, j), encodePatternImage(group.light.customPattern[j]));
         }
         for (int i = 0; i < kMacroKeyCount; ++i) {
-            hooks.progress(g + 1, 25 * g + 10 + 2 * i);
+            hooks.progress(progress::downloadSlot(g, i));
             if ((plan.masks[g] & (1u << (i + 1))) != 0 && encodeMacroImage(group.macros[i], codes, *image))
                 sendImage(driver, macroImageAddress(g, i), *image);
         }
-        hooks.progress(g + 1, 25 * g + 35);
+        hooks.progress(progress::profileSent(g));
     }
     driver.setMode(record.keyboardMode);
     driver.setProfile(record.groupId);
     driver.setHotKeys(record);
-    hooks.progress(4, 95);
+    hooks.progress(progress::kCommandsSent);
     const LightBlock& light = activeLight(record);
     driver.setLighting(light);
     driver.setKeyLevels(light);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config_record.hpp"
+#include "hid/progress_scale.hpp"
 #include "hid/usb_driver.hpp"
 
 #include <array>
@@ -19,7 +20,7 @@ struct DownloadPlan {
 DownloadPlan planDownload(const ConfigRecord& previous, const ConfigRecord& current, bool full);
 
 struct DownloadHooks {
-    std::function<void(int phase, int percent)> progress;
+    std::function<void(Progress)> progress;
     // Between the lighting and EndDownload: the final progress and the
     // closing of the progress window.
     std::function<void()> beforeEnd;

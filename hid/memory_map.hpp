@@ -30,6 +30,18 @@ static_assert(patternImageAddress(2, 1) + sizeof(PatternImage) <= kMemorySize);
 // The block that a read brings back.
 enum class BlockKind : std::uint8_t { settings = 1, keyTable = 2, macroImage = 3, patternImage = 4 };
 
+// Where a block lies and how long it is: profile p, index i (macro key or
+// custom pattern; 0 where there is none).
+constexpr std::uint32_t blockAddress(BlockKind kind, int p, int i) {
+    switch (kind) {
+        case BlockKind::settings: return kSettingsFirst;
+        case BlockKind::keyTable: return keyTableAddress(p);
+        case BlockKind::macroImage: return macroImageAddress(p, i);
+        case BlockKind::patternImage: return patternImageAddress(p, i);
+    }
+    return 0;
+}
+
 constexpr std::size_t blockSize(BlockKind kind) {
     switch (kind) {
         case BlockKind::settings: return sizeof(SettingsBlock);
@@ -39,6 +51,13 @@ constexpr std::size_t blockSize(BlockKind kind) {
     }
     return 0;
 }
+
+constexpr std::uint32_t blockLast(BlockKind kind, int p, int i) {
+    return blockAddress(kind, p, i) + static_cast<std::uint32_t>(blockSize(kind)) - 1;
+}
+
+static_assert(blockLast(BlockKind::settings, 0, 0) == kSettingsLast);
+static_assert(blockLast(BlockKind::patternImage, 0, 0) == 0x2703F);
 
 inline constexpr std::size_t kLargestBlock = sizeof(MacroImage);
 

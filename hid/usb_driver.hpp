@@ -60,6 +60,10 @@ public:
     // Starts the read of one block, abandoning a read in progress, and sends
     // every request at once.
     void readRange(std::uint32_t first, std::uint32_t last, BlockKind kind, std::uint8_t profile, std::uint8_t index);
+    // The read of one whole block where the memory map puts it.
+    void readBlock(BlockKind kind, std::uint8_t profile, std::uint8_t index) {
+        readRange(blockAddress(kind, profile, index), blockLast(kind, profile, index), kind, profile, index);
+    }
 
     // One input report, report number first; identifier is the device
     // library's, for the diagnostics only.

@@ -1,16 +1,25 @@
 #include "platform/debug_output.hpp"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace zr::platform {
 
-void debugOutput(std::string_view text) {
-    const char* enabled = std::getenv("ZR440_DEBUG");
-    if (enabled == nullptr || std::strcmp(enabled, "1") != 0) return;
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+bool debugOutputRequested() {
+    const char* value = std::getenv("ZR440_DEBUG");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void writeStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace zr::platform

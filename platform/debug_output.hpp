@@ -4,8 +4,12 @@
 
 namespace zr::platform {
 
-// Writes one of the programs' fixed debug lines ("LoadPawlDll\n", ...) to
-// standard error when ZR440_DEBUG is 1; otherwise does nothing.
-void debugOutput(std::string_view text);
+// The programs' debug lines are wanted only when ZR440_DEBUG=1 is set; under
+// the systemd user unit they then land in the journal.
+bool debugOutputRequested();
+
+// Writes the text to standard error in one write, so that lines of
+// concurrent writers do not interleave.
+void writeStandardError(std::string_view text);
 
 }  // namespace zr::platform

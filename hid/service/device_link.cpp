@@ -1,6 +1,8 @@
 #include "hid/service/device_link.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace zr::hid {
 namespace {
@@ -8,17 +10,20 @@ namespace {
 std::uint16_t idOf(const DeviceState& state) { return static_cast<std::uint16_t>(state.deviceId & 0xFFFF); }
 std::uint16_t usagePageOf(const DeviceState& state) { return static_cast<std::uint16_t>(state.usagePage & 0xFFFF); }
 
-void debugLine(const char* what, const DeviceState& state) {
-    std::fprintf(stderr, "%s:dwDeviceID=%x,usage:0x%x,uagePage:0x%x\n", what, idOf(state), state.usage >> 16,
-                 usagePageOf(state));
-}
-
 }  // namespace
+
+void DeviceLink::debugLine(const char* what, const DeviceState& state) {
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%s:dwDeviceID=%x,usage:0x%x,uagePage:0x%x\n", what, idOf(state),
+                                state.usage >> 16, usagePageOf(state));
+    if (n > 0) diagnostics_.debug(std::string_view(line, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof line - 1)));
+}
 
 bool DeviceLink::openDevice() {
     if (deviceOpen_ != 0) library_.stopMonitoring();
     library_.setFilter(DeviceFilter{kVendorId, kProductId, 1, 1, kReportUsagePage});
-    library_.setInputHandler([this](std::uint32_t, std::span<const std::uint8_t> report) { events_.input(report); });
+    library_.setInputHandler(
+        [this](std::uint32_t identifier, std::span<const std::uint8_t> report) { events_.input(identifier, report); });
     deviceOpen_ = library_.startMonitoring([this](const DeviceState& state) { notify(state); });
     return deviceOpen_ != 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hid/service/device_library.hpp"
+#include "hid/service/diagnostics.hpp"
 #include "hid/service/scheduler.hpp"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ public:
     virtual void presenceChanged(bool present) = 0;
     // Half a second after an arrival: time to read the keyboard's settings.
     virtual void arrivalSettled() = 0;
-    virtual void input(std::span<const std::uint8_t> report) = 0;
+    // An input report, report number first, from the library's interface `identifier`.
+    virtual void input(std::uint32_t identifier, std::span<const std::uint8_t> report) = 0;
 };
 
 // Keeps the list of the keyboard's interfaces that are present and picks the
@@ -29,8 +31,8 @@ public:
     static constexpr std::uint16_t kReportUsagePage = 0xFF00;
     static constexpr Duration kArrivalDelay{500};
 
-    DeviceLink(DeviceLibrary& library, Scheduler& scheduler, LinkEvents& events)
-        : library_(library), scheduler_(scheduler), events_(events) {}
+    DeviceLink(DeviceLibrary& library, Scheduler& scheduler, LinkEvents& events, Diagnostics& diagnostics)
+        : library_(library), scheduler_(scheduler), events_(events), diagnostics_(diagnostics) {}
 
     bool openDevice();
     bool open() const { return deviceOpen_ != 0; }
@@ -44,10 +46,12 @@ public:
 private:
     void arrival(const DeviceState& state);
     void removal(const DeviceState& state);
+    void debugLine(const char* what, const DeviceState& state);
 
     DeviceLibrary& library_;
     Scheduler& scheduler_;
     LinkEvents& events_;
+    Diagnostics& diagnostics_;
     std::uint32_t deviceOpen_ = 0;
     std::vector<DeviceState> list_;
     std::optional<Scheduler::TimerId> arrivalTimer_;

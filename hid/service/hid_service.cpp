@@ -5,20 +5,22 @@
 #include "hid/macro_image.hpp"
 #include "hid/download.hpp"
 #include "hid/service/keyboard_events.hpp"
+#include "hid/upload.hpp"
 
 #include <cstdio>
 
 namespace zr::hid {
 
 HidService::HidService(DeviceLibrary& library, Peers& peers, Scheduler& scheduler, ServiceFolders folders,
-                       std::function<VirtualKeyCodes()> keyCodes)
+                       std::function<VirtualKeyCodes()> keyCodes, Diagnostics& diagnostics)
     : peers_(peers),
       scheduler_(scheduler),
       folders_(std::move(folders)),
       keyCodes_(std::move(keyCodes)),
+      diagnostics_(diagnostics),
       record_(std::make_unique<ConfigRecord>()),
       queue_(scheduler, kReportGap),
-      link_(library, scheduler, *this),
+      link_(library, scheduler, *this, diagnostics),
       driver_(*this, *this, *record_),
       osd_(peers, scheduler) {
     setDefaults(*record_);
@@ -36,16 +38,27 @@ void HidService::loadRecord() {
     clamp(*record_);
 }
 
-void HidService::handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t) {
+// 1276, the end of a block read, is not taken here: the report layer hands
+// it to the loop directly (Scheduler::defer), never through the title, so no
+// other program can end a read that is still under way.
+void HidService::handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
     switch (message) {
         case msg::kDownload: download(); break;
         case msg::kUpload: startUpload(); break;
+        case msg::kDevicePresence: presenceChanged(lParam != 0); break;
         case msg::kKeyboardEvent: keyboardEvent(static_cast<std::uint8_t>(wParam)); break;
         default: break;
     }
 }
 
 void HidService::presenceChanged(bool present) {
+    // Handled in turn, like any message: a removal during a download comes
+    // after the download's end, its last progress and the closing of the
+    // progress window.
+    queue_.step([this, present] { applyPresence(present); });
+}
+
+void HidService::applyPresence(bool present) {
     watchdog_ = 0;
     patternReadPending_ = false;
     recordedPattern_ = -1;
@@ -62,11 +75,12 @@ void HidService::presenceChanged(bool present) {
 
 void HidService::arrivalSettled() {
     driver_.setArrivalFlag(true);
-    driver_.setKeyCodes(keyCodes_());
-    driver_.readRange(kSettingsFirst, kSettingsLast, BlockKind::settings, 0, 0);
+    read(kSettingsRead);
 }
 
-void HidService::input(std::span<const std::uint8_t> report) { driver_.handleInput(report); }
+void HidService::input(std::uint32_t identifier, std::span<const std::uint8_t> report) {
+    driver_.handleInput(report, identifier);
+}
 
 void HidService::keyEvent(std::uint8_t code) { keyboardEvent(code); }
 
@@ -79,6 +93,8 @@ void HidService::post(std::uint32_t message, std::int64_t wParam, std::int64_t l
     });
 }
 
+void HidService::debugLine(std::string_view line) { diagnostics_.debug(line); }
+
 SendResult HidService::send(const KeyboardReport& report) {
     if (!link_.open() && !link_.openDevice()) return SendResult::noKeyboard;
     // A keyboard that left while its reports waited takes no more time.
@@ -90,8 +106,13 @@ SendResult HidService::send(const KeyboardReport& report) {
     return SendResult::sent;
 }
 
-void HidService::progress(int phase, int percent) {
-    queue_.step([this, phase, percent] { peers_.post(names::kTitleProgress, msg::kProgress, phase, percent); });
+void HidService::progress(Progress shown) {
+    queue_.step([this, shown] { peers_.post(names::kTitleProgress, msg::kProgress, shown.phase, shown.percent); });
+}
+
+void HidService::read(const BlockRead& block) {
+    driver_.setKeyCodes(keyCodes_());
+    driver_.readBlock(block.kind, static_cast<std::uint8_t>(block.profile), static_cast<std::uint8_t>(block.index));
 }
 
 void HidService::download() {
@@ -100,10 +121,10 @@ void HidService::download() {
     const DownloadPlan plan = planDownload(*previous, *record_, fullDownload_);
     fullDownload_ = false;
     DownloadHooks hooks;
-    hooks.progress = [this](int phase, int percent) { progress(phase, percent); };
+    hooks.progress = [this](Progress shown) { progress(shown); };
     hooks.beforeEnd = [this] {
         queue_.pause(Duration(1));
-        progress(4, 100);
+        progress(progress::kDownloadDone);
         queue_.step([this] { peers_.post(names::kTitleProgress, msg::kClose, 0, 0); });
     };
     const VirtualKeyCodes codes = keyCodes_();
@@ -113,8 +134,7 @@ void HidService::download() {
 
 void HidService::startUpload() {
     watchdog_ = kWatchdogTicks;
-    driver_.setKeyCodes(keyCodes_());
-    driver_.readRange(kSettingsFirst, kSettingsLast, BlockKind::settings, 0, 0);
+    read(kSettingsRead);
     stopWatchdog();
     watchdogTimer_ = scheduler_.after(kWatchdogTick, [this] { watchdogTick(); });
 }
@@ -123,7 +143,7 @@ void HidService::watchdogTick() {
     watchdogTimer_.reset();
     --watchdog_;
     if (watchdog_ <= 0) {
-        peers_.post(names::kTitleConfig, msg::kUpload, msg::kUploadEnded, 0);
+        postToConfig(msg::kUpload, msg::kUploadEnded, 0);
         return;
     }
     watchdogTimer_ = scheduler_.after(kWatchdogTick, [this] { watchdogTick(); });
@@ -148,65 +168,17 @@ void HidService::readCompleted(BlockKind kind, int profile, int index) {
         return;
     }
     watchdog_ = kWatchdogTicks;
-    switch (kind) {
-        case BlockKind::settings:
-            driver_.readRange(keyTableAddress(0), keyTableAddress(0) + sizeof(KeyTable) - 1, BlockKind::keyTable, 0, 0);
-            break;
-        case BlockKind::keyTable:
-            if (profile + 1 < kGroupCount) {
-                const int next = profile + 1;
-                driver_.readRange(keyTableAddress(next), keyTableAddress(next) + sizeof(KeyTable) - 1,
-                                  BlockKind::keyTable, static_cast<std::uint8_t>(next), 0);
-            } else {
-                driver_.readRange(patternImageAddress(0, 0), patternImageAddress(0, 0) + sizeof(PatternImage) - 1,
-                                  BlockKind::patternImage, 0, 0);
-            }
-            progress(1, profile + 11);
-            break;
-        case BlockKind::patternImage: {
-            int p = profile;
-            int n = index + 1;
-            progress(1, n + 2 * p + 13);
-            if (n >= 2) {
-                ++p;
-                n = 0;
-            }
-            if (p < kGroupCount) {
-                driver_.readRange(patternImageAddress(p, n), patternImageAddress(p, n) + sizeof(PatternImage) - 1,
-                                  BlockKind::patternImage, static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(n));
-            } else {
-                macroScan(0, -1);
-            }
-            break;
-        }
-        case BlockKind::macroImage: macroScan(profile, index); break;
-    }
-}
-
-void HidService::macroScan(int profile, int slot) {
-    for (;;) {
-        if (++slot > kMacroKeyCount - 1) {
-            ++profile;
-            slot = 0;
-        }
-        if (profile >= kGroupCount) {
-            finish(msg::kUploadEnded, 0);
-            return;
-        }
-        if (record_->groups[profile].macros[slot].function == kFunctionMacro) {
-            const std::uint32_t first = macroImageAddress(profile, slot);
-            driver_.readRange(first, first + sizeof(MacroImage) - 1, BlockKind::macroImage,
-                              static_cast<std::uint8_t>(profile), static_cast<std::uint8_t>(slot));
-            return;
-        }
-        progress(profile + 2, 25 * profile + 2 * slot);
-    }
+    const UploadStep step = nextUploadStep(*record_, BlockRead{kind, profile, index});
+    for (const Progress& shown : step.before) progress(shown);
+    if (step.next) read(*step.next);
+    else finish(msg::kUploadEnded, 0);
+    if (step.after) progress(*step.after);
 }
 
 void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
     clamp(*record_);
     writeRecord(*record_, folders_.settingsFile);
-    peers_.post(names::kTitleConfig, msg::kUpload, wParam, lParam);
+    postToConfig(msg::kUpload, wParam, lParam);
     if (wParam == msg::kUploadPatternRecorded) {
         recordedPattern_ = 0;
     } else {
@@ -225,16 +197,15 @@ void HidService::keyboardEvent(std::uint8_t code) {
     if (record_->osdEnabled != 0) osd_.show(picturePath(outcome.picture));
     if (outcome.startPatternRead) {
         patternReadPending_ = true;
-        driver_.setKeyCodes(keyCodes_());
-        if (record_->keyboardMode != 0) {
-            const int p = record_->groupId;
-            const std::uint32_t first = patternImageAddress(p, recordedPattern_);
-            driver_.readRange(first, first + sizeof(PatternImage) - 1, BlockKind::patternImage,
-                              static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(recordedPattern_));
-        } else {
-            driver_.readRange(kSettingsFirst, kSettingsLast, BlockKind::settings, 0, 0);
-        }
+        // In normal mode the patterns are those of the settings block.
+        read(record_->keyboardMode != 0 ? BlockRead{BlockKind::patternImage, record_->groupId, recordedPattern_}
+                                        : kSettingsRead);
     }
+}
+
+void HidService::postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
+    // The end of a transfer leaves after the progress that is still waiting.
+    queue_.step([this, message, wParam, lParam] { peers_.post(names::kTitleConfig, message, wParam, lParam); });
 }
 
 std::string HidService::picturePath(std::string_view picture) const {

@@ -2,9 +2,11 @@
 
 #include "core/config_record.hpp"
 #include "hid/service/device_link.hpp"
+#include "hid/service/diagnostics.hpp"
 #include "hid/service/osd_display.hpp"
 #include "hid/service/paced_queue.hpp"
 #include "hid/service/peers.hpp"
+#include "hid/upload.hpp"
 #include "hid/usb_driver.hpp"
 
 #include <filesystem>
@@ -30,7 +32,7 @@ public:
     static constexpr int kWatchdogTicks = 100;
 
     HidService(DeviceLibrary& library, Peers& peers, Scheduler& scheduler, ServiceFolders folders,
-               std::function<VirtualKeyCodes()> keyCodes);
+               std::function<VirtualKeyCodes()> keyCodes, Diagnostics& diagnostics);
 
     // Start-up: the keyboard counts as absent until the library says otherwise.
     void start();
@@ -45,28 +47,32 @@ private:
     // LinkEvents
     void presenceChanged(bool present) override;
     void arrivalSettled() override;
-    void input(std::span<const std::uint8_t> report) override;
+    void input(std::uint32_t identifier, std::span<const std::uint8_t> report) override;
     // DriverEvents
     void keyEvent(std::uint8_t code) override;
     void post(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) override;
+    void debugLine(std::string_view line) override;
     // ReportSink
     SendResult send(const KeyboardReport& report) override;
 
+    void applyPresence(bool present);
     void loadRecord();
     void download();
     void startUpload();
     void watchdogTick();
     void readCompleted(BlockKind kind, int profile, int index);
-    void macroScan(int profile, int slot);
+    void read(const BlockRead& block);
     void finish(std::int64_t wParam, std::int64_t lParam);
     void stopWatchdog();
-    void progress(int phase, int percent);
+    void progress(Progress shown);
+    void postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
     std::string picturePath(std::string_view picture) const;
 
     Peers& peers_;
     Scheduler& scheduler_;
     ServiceFolders folders_;
     std::function<VirtualKeyCodes()> keyCodes_;
+    Diagnostics& diagnostics_;
     std::unique_ptr<ConfigRecord> record_;
     PacedQueue queue_;
     DeviceLink link_;

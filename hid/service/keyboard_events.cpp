@@ -66,11 +66,11 @@ EventOutcome applyKeyboardEvent(ConfigRecord& record, std::uint8_t code, int& re
         const int level = code - event::kLevel;
         if (light.effectEnabled != 0 && light.effectMode <= 2) {
             light.effectLevel[light.effectMode] = static_cast<std::uint8_t>(level);
-            outcome.groupLightChanged = lightIsGroup;
         } else if (light.effectEnabled == 0) {
             light.customLevel = static_cast<std::uint8_t>(level);
-            outcome.groupLightChanged = lightIsGroup;
         }
+        // The group's sections are written even when this effect keeps no level.
+        outcome.groupLightChanged = lightIsGroup;
         outcome.message = PostedMessage{msg::kLevelChanged, 0, level};
         outcome.picture = kLevelPictures[level];
     } else if (code == event::kRecordStop) {

@@ -20,7 +20,7 @@ struct EventOutcome {
     // Picture file under "OSD\"; empty for codes outside the table, which
     // show the picture folder itself.
     std::string_view picture;
-    bool groupLightChanged = false;  // a group's lighting changed: its sections are written too
+    bool groupLightChanged = false;  // a lighting event in game mode: the group sections are written too
     bool startPatternRead = false;   // recording ended: read the recorded pattern back
 };
 

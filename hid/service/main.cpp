@@ -3,6 +3,7 @@
 #include "core/names.hpp"
 #include "hid/device/hid_device.hpp"
 #include "hid/service/asio_scheduler.hpp"
+#include "hid/service/diagnostics.hpp"
 #include "hid/service/hid_device_library.hpp"
 #include "hid/service/hid_service.hpp"
 #include "platform/endpoint.hpp"
@@ -58,9 +59,10 @@ int main() {
     hid::HidDevice device(loop);
     hid::HidDeviceLibrary library(device);
     hid::SystemPeers peers;
+    hid::StandardErrorDiagnostics diagnostics;
     hid::HidService service(library, peers, scheduler,
                             hid::ServiceFolders{platform::settingsFile(), platform::programFolder()},
-                            [] { return VirtualKeyCodes::fromKeyCodeTable(); });
+                            [] { return VirtualKeyCodes::fromKeyCodeTable(); }, diagnostics);
 
     asio::posix::stream_descriptor titleWatch(loop, ::dup(endpoint->fd()));
     watchTitle(*endpoint, titleWatch, service);

@@ -12,7 +12,8 @@ TEST(BoxTexts, EverySituationHasAShippedTextAndItsState) {
     const std::pair<BoxText, bool> cases[] = {{BoxText::DeviceNotFound, false},
                                               {BoxText::Download, true},
                                               {BoxText::Upload, true},
-                                              {BoxText::UploadFinished, false}};
+                                              {BoxText::UploadFinished, false},
+                                              {BoxText::WriteFailed, false}};
     QStringList texts;
     for (const auto& [text, loading] : cases) {
         EXPECT_EQ(BoxTextEntryOf(text).loading, loading);
@@ -20,7 +21,7 @@ TEST(BoxTexts, EverySituationHasAShippedTextAndItsState) {
         EXPECT_FALSE(texts.back().isEmpty()) << BoxTextEntryOf(text).key.toString().toStdString();
     }
     texts.removeDuplicates();
-    EXPECT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts.size(), 5);
 }
 
 }  // namespace

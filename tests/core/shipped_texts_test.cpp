@@ -56,6 +56,7 @@ TEST_F(ShippedTexts, StringTableHoldsEveryText) {
         {"MAIN", "BUTTON_RESET"},
         {"WARN_TEXT", "STR_DEVICE_NOT_FOUND"},
         {"WARN_TEXT", "STR_SAME_INSTANCE"},
+        {"WARN_TEXT", "STR_WRITE_FAILED"},
         {"LOAD_FINISH_DLG", "BUTTON_OK"},
         {"LOAD_FINISH_DLG", "STR_WRITE"},
         {"LOAD_FINISH_DLG", "STR_LOAD"},

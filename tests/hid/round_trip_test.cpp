@@ -10,6 +10,7 @@
 #include "hid/macro_image.hpp"
 #include "hid/pattern_image.hpp"
 #include "hid/settings_block.hpp"
+#include "hid/upload.hpp"
 #include "hid_bridge.hpp"
 
 #include <gtest/gtest.h>
@@ -165,25 +166,19 @@ void download(UsbDriver& driver, const ConfigRecord& record, const VirtualKeyCod
     hid::DownloadPlan plan;
     plan.settings = true;
     plan.masks.fill(0xFFFF);
-    hid::sendDownload(driver, record, plan, codes, {[](int, int) {}, [] {}});
+    hid::sendDownload(driver, record, plan, codes, {[](hid::Progress) {}, [] {}});
 }
 
 // Everything an upload reads, in its order; returns the number of reads.
+// The keyboard answers at once, so each block is decoded into `into` before
+// the plan names the next one.
 int upload(UsbDriver& driver, const ConfigRecord& into) {
     int reads = 0;
-    const auto read = [&](std::uint32_t first, std::size_t size, BlockKind kind, int p, int index) {
-        driver.readRange(first, static_cast<std::uint32_t>(first + size - 1), kind, static_cast<std::uint8_t>(p),
-                         static_cast<std::uint8_t>(index));
+    for (std::optional<hid::BlockRead> block = hid::kSettingsRead; block;
+         block = hid::nextUploadStep(into, *block).next) {
+        driver.readBlock(block->kind, static_cast<std::uint8_t>(block->profile), static_cast<std::uint8_t>(block->index));
         ++reads;
-    };
-    read(kSettingsFirst, sizeof(SettingsBlock), BlockKind::settings, 0, 0);
-    for (int p = 0; p < kGroupCount; ++p) read(keyTableAddress(p), sizeof(KeyTable), BlockKind::keyTable, p, 0);
-    for (int p = 0; p < kGroupCount; ++p)
-        for (int j = 0; j < 2; ++j) read(patternImageAddress(p, j), sizeof(PatternImage), BlockKind::patternImage, p, j);
-    for (int p = 0; p < kGroupCount; ++p)
-        for (int i = 0; i < kMacroKeyCount; ++i)
-            if (into.groups[p].macros[i].function == kFunctionMacro)
-                read(macroImageAddress(p, i), sizeof(MacroImage), BlockKind::macroImage, p, i);
+    }
     return reads;
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace zr::hid {
@@ -47,6 +49,7 @@ struct Rig {
     test::ManualScheduler clock;
     test::ModelLibrary library{clock};
     test::FakePeers peers;
+    test::FakeDiagnostics diagnostics;
     std::unique_ptr<HidService> service;
 
     Rig() {
@@ -54,9 +57,10 @@ struct Rig {
         peers.windows = {std::string(names::kTitleConfig), std::string(names::kTitleProgress)};
         service = std::make_unique<HidService>(library, peers, clock,
                                                ServiceFolders{folder / "config.ini", folder.path() / ""},
-                                               [] { return VirtualKeyCodes::fromKeyCodeTable(); });
+                                               [] { return VirtualKeyCodes::fromKeyCodeTable(); }, diagnostics);
     }
     std::filesystem::path settings() const { return folder / "config.ini"; }
+    long displayStarts() const { return std::count(peers.started.begin(), peers.started.end(), names::kExeOsd); }
     std::vector<std::pair<std::int64_t, std::int64_t>> progress() const {
         std::vector<std::pair<std::int64_t, std::int64_t>> out;
         for (const Post& p : peers.postsTo(names::kTitleProgress))
@@ -281,6 +285,159 @@ TEST(HidService, RecordedPatternIsReadBackAndSelected) {
               (Post{std::string(names::kTitleConfig), msg::kUpload, 4, 1}));
 }
 
+// The posts to the progress window and the configuration program, in the
+// order they left, as "title message wParam lParam" lines.
+std::vector<std::string> transferPosts(const test::FakePeers& peers) {
+    std::vector<std::string> lines;
+    for (const Post& p : peers.posts) {
+        if (p.title != names::kTitleProgress && p.title != names::kTitleConfig) continue;
+        lines.push_back((p.title == names::kTitleProgress ? "progress " : "config ") + std::to_string(p.message) + " " +
+                        std::to_string(p.wParam) + " " + std::to_string(p.lParam));
+    }
+    return lines;
+}
+
+TEST(HidService, UploadEndsAfterItsLastProgress) {
+    Rig rig;
+    rig.connect();
+    auto record = defaultRecord();
+    MacroSlot& slot = record->groups[2].macros[0];
+    slot.function = kFunctionMacro;
+    slot.repeatCount = 1;
+    slot.events[0] = {0, 0x04, 3};
+    rig.download(*record);
+    rig.peers.posts.clear();
+
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.clock.settle();
+
+    std::vector<std::string> expected;
+    auto progress = [&](int phase, int percent) {
+        expected.push_back("progress 2945 " + std::to_string(phase) + " " + std::to_string(percent));
+    };
+    for (int p = 0; p < 3; ++p) progress(1, p + 11);
+    for (int n = 14; n <= 19; ++n) progress(1, n);
+    for (int i = 0; i < 12; ++i) progress(2, 2 * i);
+    for (int i = 0; i < 12; ++i) progress(3, 25 + 2 * i);
+    for (int i = 1; i < 12; ++i) progress(4, 50 + 2 * i);
+    expected.push_back("config 1275 0 0");
+    EXPECT_EQ(transferPosts(rig.peers), expected);
+    EXPECT_EQ(importConfiguration(rig.settings()).groups[2].macros[0].events[0].key, 0x04);
+}
+
+TEST(HidService, RemovalDuringADownloadWaitsForTheDownloadsEnd) {
+    Rig rig;
+    rig.connect();
+    rig.peers.windows.insert(std::string(names::kTitleLantern));
+    ASSERT_TRUE(writeRecord(*sampleRecord(), rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.advance(Duration(500));
+    rig.peers.posts.clear();
+    rig.library.unplug();
+    rig.clock.advance(Duration(0));
+    EXPECT_EQ(readDevicePlug(rig.settings()), 1) << "the removal waits for the download";
+    const Duration removedAt = rig.clock.now();
+    rig.clock.settle();
+    // At most the gap after the report on its way and the pause before the last progress.
+    EXPECT_LE(rig.clock.now() - removedAt, Duration(11)) << "reports for a departed keyboard take no time";
+
+    const auto& posts = rig.peers.posts;
+    ASSERT_GE(posts.size(), 4u);
+    const std::vector<Post> tail(posts.end() - 4, posts.end());
+    EXPECT_EQ(tail, (std::vector<Post>{{std::string(names::kTitleProgress), msg::kProgress, 4, 100},
+                                       {std::string(names::kTitleProgress), msg::kClose, 0, 0},
+                                       {std::string(names::kTitleLantern), msg::kClose, 0, 0},
+                                       {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
+    EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+}
+
+TEST(HidService, LightingEventsInGameModeRewriteTheGroupSections) {
+    // Codes 208..214 and 217..221 change a group's lighting in game mode,
+    // also a level that an effect without levels does not store.
+    for (const int code : {208, 212, 213, 214, 217, 219, 221}) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        Rig rig;
+        rig.connect();
+        auto record = defaultRecord();
+        record->keyboardMode = 1;
+        record->groups[0].light.effectMode = 3;
+        rig.download(*record);
+        auto other = std::make_unique<ConfigRecord>(*record);
+        other->groups[2].buttonInfo[5] = 0x10;  // written by someone else meanwhile
+        ASSERT_TRUE(writeRecord(*other, rig.settings()));
+
+        rig.service->keyboardEvent(static_cast<std::uint8_t>(code));
+        const ConfigRecord stored = importConfiguration(rig.settings());
+        EXPECT_EQ(stored.groups[2].buttonInfo[5], 0) << "the group sections were not written";
+        EXPECT_TRUE(std::memcmp(&stored.groups, &rig.service->record().groups, sizeof stored.groups) == 0);
+    }
+}
+
+TEST(HidService, PostedArrivalAndRemovalNoticesActLikeTheDevices) {
+    Rig rig;
+    rig.peers.startOpens["lantern"] = std::string(names::kTitleLantern);
+    rig.service->start();
+    rig.clock.settle();
+    rig.peers.posts.clear();
+
+    rig.service->handleMessage(msg::kDevicePresence, 0, 1);
+    EXPECT_EQ(readDevicePlug(rig.settings()), 1);
+    EXPECT_EQ(rig.peers.started, std::vector<std::string>{"lantern"});
+    rig.service->handleMessage(msg::kReadDone, 1, 0);  // the report layer's own notice is not taken from outside
+    rig.clock.settle();
+    EXPECT_TRUE(rig.peers.posts.empty());
+
+    rig.service->handleMessage(msg::kDevicePresence, 0, 0);
+    EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+    EXPECT_EQ(rig.peers.posts, (std::vector<Post>{{std::string(names::kTitleLantern), msg::kClose, 0, 0},
+                                                  {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
+}
+
+TEST(HidService, EventsWaitingForTheDisplaysStartAreShownInOrder) {
+    Rig rig;
+    rig.connect();
+    rig.peers.startOpens["OSD_PNG"] = std::string(names::kTitleOsd);
+    rig.service->keyboardEvent(176);
+    rig.clock.advance(Duration(100));
+    rig.service->keyboardEvent(185);
+    rig.clock.settle();
+    const auto osd = rig.folder.path() / "OSD";
+    EXPECT_EQ(rig.peers.pictures,
+              (std::vector<std::string>{(osd / "Profile_1.png").string(), (osd / "Gamming_mode.png").string()}));
+    EXPECT_EQ(rig.displayStarts(), 1);
+
+    rig.service->keyboardEvent(177);
+    EXPECT_EQ(rig.peers.pictures.back(), (osd / "Profile_2.png").string()) << "a running display gets each path at once";
+}
+
+TEST(HidService, EachEventTriesToStartAMissingDisplayItself) {
+    Rig rig;
+    rig.connect();
+    rig.service->keyboardEvent(176);
+    rig.clock.advance(Duration(100));
+    rig.service->keyboardEvent(177);
+    rig.clock.advance(Duration(2'300));
+    EXPECT_EQ(rig.displayStarts(), 5) << "five starts, half a second apart, for the first event";
+    rig.clock.settle();
+    EXPECT_EQ(rig.displayStarts(), 10) << "and five more for the second";
+    EXPECT_TRUE(rig.peers.pictures.empty());
+    EXPECT_TRUE(rig.clock.idle());
+}
+
+TEST(HidService, WritesADebugLinePairForEveryInputReport) {
+    Rig rig;
+    rig.connect();
+    EXPECT_EQ(rig.diagnostics.debugLines.at(0), "MONITOROPEN:dwDeviceID=7,usage:0x6,uagePage:0x1\n");
+    rig.diagnostics.debugLines.clear();
+    rig.library.model.switchProfile(1);
+    rig.clock.settle();
+    ASSERT_EQ(rig.diagnostics.debugLines.size(), 2u);
+    EXPECT_TRUE(rig.diagnostics.debugLines[0].starts_with("ID:0x9,pBuffer=0x")) << rig.diagnostics.debugLines[0];
+    EXPECT_TRUE(rig.diagnostics.debugLines[0].ends_with(" , Length=0x40\n")) << rig.diagnostics.debugLines[0];
+    EXPECT_EQ(rig.diagnostics.debugLines[1], "08 00 b1 00 00 00 00 00\n");
+    EXPECT_TRUE(rig.diagnostics.errors.empty());
+}
+
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
     test::ManualScheduler clock;
     test::FakePeers peers;
@@ -297,7 +454,19 @@ TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {
     osd.show("/p/b.png");
     osd.show("/p/c.png");
     clock.settle();
-    EXPECT_EQ(peers.pictures, std::vector<std::string>{"/p/c.png"}) << "the latest picture waits for the start";
+    EXPECT_EQ(peers.pictures, (std::vector<std::string>{"/p/b.png", "/p/c.png"}));
+}
+
+TEST(OsdDisplay, ABurstWhileTheDisplayCannotStartIsFoldedIntoItsLatestPicture) {
+    test::ManualScheduler clock;
+    test::FakePeers peers;
+    OsdDisplay osd(peers, clock);
+    for (int i = 0; i < 40; ++i) osd.show("/p/" + std::to_string(i) + ".png");
+    peers.startOpens["OSD_PNG"] = std::string(names::kTitleOsd);
+    clock.settle();
+    ASSERT_EQ(peers.pictures.size(), OsdDisplay::kMostWaiting);
+    EXPECT_EQ(peers.pictures.front(), "/p/0.png");
+    EXPECT_EQ(peers.pictures.back(), "/p/39.png");
 }
 
 }  // namespace

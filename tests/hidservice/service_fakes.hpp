@@ -2,11 +2,13 @@
 
 #include "hid/keyboard_model.hpp"
 #include "hid/service/device_library.hpp"
+#include "hid/service/diagnostics.hpp"
 #include "hid/service/peers.hpp"
 #include "hid/service/scheduler.hpp"
 
 #include <deque>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +149,9 @@ public:
         std::int64_t wParam;
         std::int64_t lParam;
         bool operator==(const Post&) const = default;
+        friend void PrintTo(const Post& p, std::ostream* out) {
+            *out << '"' << p.title << "\" " << p.message << ' ' << p.wParam << ' ' << p.lParam;
+        }
     };
 
     bool present(std::string_view title) override { return windows.count(std::string(title)) != 0; }
@@ -173,6 +178,15 @@ public:
     std::vector<Post> posts;
     std::vector<std::string> pictures;
     std::vector<std::string> started;
+};
+
+class FakeDiagnostics final : public Diagnostics {
+public:
+    void debug(std::string_view line) override { debugLines.emplace_back(line); }
+    void error(std::string_view line) override { errors.emplace_back(line); }
+
+    std::vector<std::string> debugLines;
+    std::vector<std::string> errors;
 };
 
 }  // namespace zr::hid::test

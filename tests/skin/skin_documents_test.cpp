@@ -1,5 +1,7 @@
 #include "config/skin/skin_documents.hpp"
 
+#include "config/skin/display_name.hpp"
+
 #include "skin_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,20 @@ TEST(SkinDocuments, MissingDocumentsAnswerEmptyTexts) {
     EXPECT_TRUE(documents.skin(u"MAIN", u"MAIN_NORMAL").isEmpty());
     EXPECT_TRUE(documents.button(u"MAIN", u"BUTTON_OK").isEmpty());
     EXPECT_TRUE(SkinDocuments{}.string(u"GLOBAL", u"FONT").isEmpty());
+}
+
+// Menu items show the texts of their display codes.
+TEST(SkinDocuments, GiveTheTextsOfDisplayCodes) {
+    const test::SkinFolder folder;
+    const SkinDocuments documents = folder.documents({}, {},
+                                                     {{{u"LIGHT_OPTION_DLG", u"MODE_CM2"}, u"Custom 2"},
+                                                      {{u"LIGHT_OPTION_DLG", u"PERCENT_100"}, u"100%"},
+                                                      {{u"FUNCTION", u"DISABLED"}, u"Off"}});
+    EXPECT_EQ(DisplayName(documents, 0x2002), "Custom 2");
+    EXPECT_EQ(DisplayName(documents, 0x3005), "100%");
+    EXPECT_EQ(DisplayName(documents, 176), "Off");
+    EXPECT_EQ(DisplayName(documents, 0x5004), "R-CTRL");
+    EXPECT_TRUE(DisplayName(documents, 0x3001 + 255).isEmpty());
 }
 
 }  // namespace

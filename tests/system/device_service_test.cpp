@@ -147,6 +147,9 @@ TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
     writeRecord(ConfigRecord{}, platform::settingsFile());
     const test::Result loaded = ctl({"load", file("loaded.conf")});
     ASSERT_EQ(loaded.code, 0) << loaded.out;
+    // The last macro is that of profile 2's slot 7; the scan then passes the
+    // slots after it before the upload ends.
+    EXPECT_TRUE(loaded.out.ends_with("progress 4 66\nprogress 4 68\nprogress 4 70\nprogress 4 72\n")) << loaded.out;
     auto expectedRecord = std::make_unique<ConfigRecord>(*record);
     clamp(*expectedRecord);
     EXPECT_TRUE(importConfiguration(file("loaded.conf")) == *expectedRecord);

@@ -1,0 +1,480 @@
+#include "config/config_dlg.hpp"
+
+#include "config/load_ready_dlg.hpp"
+#include "config/skin/caption_table.hpp"
+#include "config/skin/control_messages.hpp"
+#include "config/skin/create_skin_button.hpp"
+#include "config/window_placement.hpp"
+#include "core/config_files.hpp"
+#include "core/names.hpp"
+#include "core/settings_file.hpp"
+#include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace zr::config {
+namespace {
+
+constexpr QStringView kSection = u"MAIN";
+
+constexpr const char16_t* kButtonKeys[kMainButtonCount] = {
+    u"BUTTON_HELP",   u"BUTTON_MIN",    u"BUTTON_CLOSE",  u"BUTTON_NORMAL", u"BUTTON_GAME",
+    u"BUTTON_MACRO",  u"BUTTON_ASSIGN", u"BUTTON_LIGHT",  u"BUTTON_DEMO",   u"PROFILE_1",
+    u"PROFILE_2",     u"PROFILE_3",     u"BUTTON_IMPORT", u"BUTTON_EXPORT", u"BUTTON_LOAD",
+    u"BUTTON_APPLY",  u"BUTTON_OK",     u"BUTTON_CANCEL", u"BUTTON_RESET",
+};
+
+// The first button of each radio group; a group's index is the position in it.
+constexpr int kModeGroup = static_cast<int>(MainButton::Normal);
+constexpr int kPageGroup = static_cast<int>(MainButton::Macro);
+constexpr int kProfileGroup = static_cast<int>(MainButton::Profile1);
+constexpr int kModeCount = 2;
+
+constexpr MainButton kShiftedWhenPressed[] = {MainButton::Min,   MainButton::Close,  MainButton::Apply,
+                                              MainButton::Ok,    MainButton::Cancel, MainButton::Reset};
+
+const QPoint kMacroPagePlace(37, 106);
+const QPoint kKeyboardPlace(66, 106);
+const QPoint kKeyPagePlace(71, 371);
+const QPoint kLightPagePlace(64, 126);
+const QPoint kDemoPagePlace(85, 124);
+const QPoint kKeyboardOnKeyPage(63, 156);
+const QPoint kKeyboardOnLightingPages(64, 236);
+
+enum Page : int { kMacroPage = 0, kKeyPage = 1, kLightPage = 2, kDemoPage = 3 };
+
+// The main window's boxes, closed with it and centred on it after a display change.
+constexpr std::string_view kClosedWithMain[] = {names::kTitleSwitch, names::kTitleMacro, names::kTitleWarning,
+                                                names::kTitleProgress};
+constexpr std::string_view kCentredOnMain[] = {names::kTitleMacro, names::kTitleWarning, names::kTitleProgress};
+
+}  // namespace
+
+const platform::MessageHandler<CConfigDlg> CConfigDlg::kMessages[8] = {
+    {msg::kCommand, &CConfigDlg::onCommand},
+    {msg::kClose, &CConfigDlg::onClose},
+    {msg::kMenuChoice, &CConfigDlg::onMenuChoice},
+    {msg::kUpload, &CConfigDlg::onUpload},
+    {msg::kModeChanged, &CConfigDlg::onModeChanged},
+    {msg::kProfileChanged, &CConfigDlg::onProfileChanged},
+    {msg::kLevelChanged, &CConfigDlg::onLevelChanged},
+    {msg::kLightModeChanged, &CConfigDlg::onLightModeChanged},
+};
+
+CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, Desktop& desktop, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint),
+      programFolder_(programFolder),
+      settingsFile_(platform::settingsFile()),
+      desktop_(desktop),
+      documents_(skin::LoadSkinDocuments(programFolder)),
+      title_(static_cast<QWidget&>(*this), names::kTitleConfig),
+      saved_(std::make_unique<ConfigRecord>()),
+      working_(std::make_unique<ConfigRecord>()) {
+    setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
+    setDefaults(*working_);
+    setDefaults(*saved_);
+}
+
+CConfigDlg::~CConfigDlg() = default;
+
+bool CConfigDlg::OnInitDialog() {
+    if (readDevicePlug(settingsFile_) == 0) {
+        showMessage(BoxText::DeviceNotFound);
+        return false;
+    }
+    if (!platform::titlePresent(names::kTitleLantern)) desktop_.startProgram(names::kExeLantern);
+
+    skin_ = skin::SkinWindow(*this, documents_, kSection);
+    const auto captions = skin::MainWindowCaptionRules(documents_);
+    skin::PaintCaptionTable(skin_.normal, skin_.over, documents_, kSection, captions);
+    createButtons();
+    createPages();
+    loadWorkingCopy();
+    *saved_ = *working_;
+
+    selectInGroup(kPageGroup, kPageCount, page_);
+    RefreshAll(false);
+
+    for (QScreen* screen : QGuiApplication::screens())
+        connect(screen, &QScreen::geometryChanged, this, [this] { DisplayChanged(); });
+    connect(qApp, &QGuiApplication::screenAdded, this, [this] { DisplayChanged(); });
+    return true;
+}
+
+void CConfigDlg::createButtons() {
+    const skin::ImageSet images = skin_.buttonImages();
+    for (int i = 0; i < kMainButtonCount; ++i)
+        skin::CreateSkinButton(buttons_[static_cast<std::size_t>(i)], documents_, kSection,
+                               QStringView(kButtonKeys[i]), images, this, false, 1, 0, -1);
+    for (const MainButton shifted : kShiftedWhenPressed) button(shifted).pressShift = true;
+}
+
+// Every page of the main window is made here, once, and placed where it shows.
+void CConfigDlg::createPages() {
+    macroPage_ = std::make_unique<MacroPage>(documents_, menus_, this);
+    keyboard_ = std::make_unique<CKeyboardDlg>(documents_, menus_, this);
+    keyPage_ = std::make_unique<KeyPage>(documents_, menus_, this);
+    lightPage_ = std::make_unique<CLightOptionDlg>(documents_, menus_, this);
+    demoPage_ = std::make_unique<CDemoOptionDlg>(documents_, menus_, this);
+    macroPage_->move(kMacroPagePlace);
+    keyboard_->move(kKeyboardPlace);
+    keyPage_->move(kKeyPagePlace);
+    lightPage_->move(kLightPagePlace);
+    demoPage_->move(kDemoPagePlace);
+    for (int page = 0; page < kPageCount; ++page) pageWidget(page).hide();
+}
+
+QWidget& CConfigDlg::pageWidget(int page) const {
+    switch (page) {
+        case kKeyPage: return *keyPage_;
+        case kLightPage: return *lightPage_;
+        case kDemoPage: return *demoPage_;
+        default: break;
+    }
+    return *macroPage_;
+}
+
+void CConfigDlg::loadWorkingCopy() {
+    setDefaults(*working_);
+    readRecord(*working_, settingsFile_);
+    clamp(*working_);
+}
+
+LightBlock& CConfigDlg::activeBlockOf(ConfigRecord& record) const {
+    // The block is chosen by the working copy's mode and profile in both copies.
+    if (working_->keyboardMode == 1 && working_->groupId < kGroupCount) return record.groups[working_->groupId].light;
+    return record.normalLight;
+}
+
+std::vector<skin::CBitmapBtn*> CConfigDlg::group(int first, int count) {
+    std::vector<skin::CBitmapBtn*> members;
+    for (int i = 0; i < count; ++i) members.push_back(&buttons_[static_cast<std::size_t>(first + i)]);
+    return members;
+}
+
+void CConfigDlg::selectInGroup(int first, int count, int index) {
+    if (index < 0 || index >= count) return;
+    skin::SelectInGroup(platform::handleOf(&buttons_[static_cast<std::size_t>(first + index)]), group(first, count));
+}
+
+void CConfigDlg::RefreshAll(bool force) {
+    ShowPage(page_);
+    ConfigRecord& working = *working_;
+    selectInGroup(kProfileGroup, kGroupCount, working.groupId);
+    selectInGroup(kModeGroup, kModeCount, working.keyboardMode);
+
+    GroupBlock& current = working.groups[working.groupId];
+    macroPage_->SetGroup(&current, force);
+    keyPage_->Rebind(&working, &current, current.instance, (working.groupId + 1) % kGroupCount, force);
+    LightBlock& light = activeLight(working);
+    lightPage_->SetLightBlock(&light, force);
+    demoPage_->SetLightBlock(&light, force);
+
+    const bool gameMode = working.keyboardMode != 0;
+    macroPage_->SetGameMode(gameMode);
+    keyPage_->SetGameMode(gameMode);
+}
+
+void CConfigDlg::ShowPage(int page) {
+    if (page < 0 || page >= kPageCount) return;
+    page_ = page;
+    if (page == kLightPage) activeLight(*working_).effectEnabled = 0;
+    if (page == kDemoPage) activeLight(*working_).effectEnabled = 1;
+    for (int other = 0; other < kPageCount; ++other) pageWidget(other).setVisible(other == page);
+
+    // The pages that do not show give the picture up before the shown one takes it.
+    if (page != kKeyPage) keyPage_->setKeyboard(nullptr);
+    if (page != kLightPage) lightPage_->setKeyboard(nullptr);
+    if (page != kDemoPage) demoPage_->setKeyboard(nullptr);
+    CKeyboardDlg& keyboard = *keyboard_;
+    switch (page) {
+        case kKeyPage:
+            keyboard.notifyWindow = keyPage_.get();
+            keyPage_->setKeyboard(&keyboard);
+            keyboard.move(kKeyboardOnKeyPage);
+            break;
+        case kLightPage:
+            keyboard.notifyWindow = lightPage_.get();
+            lightPage_->setKeyboard(&keyboard);
+            keyboard.move(kKeyboardOnLightingPages);
+            break;
+        case kDemoPage:
+            keyboard.notifyWindow = demoPage_.get();
+            demoPage_->setKeyboard(&keyboard);
+            keyboard.move(kKeyboardOnLightingPages);
+            break;
+        default:
+            keyboard.notifyWindow = nullptr;
+            break;
+    }
+    keyboard.setVisible(page != kMacroPage);
+}
+
+bool CConfigDlg::event(QEvent* event) {
+    return platform::dispatchMessage(*this, kMessages, event) || QDialog::event(event);
+}
+
+std::int64_t CConfigDlg::onCommand(const platform::Message& message) {
+    menus_.close();
+    // The right button only reports itself; it never works a control of this window.
+    if (message.wParam == msg::kRightButton) return 0;
+    int which = -1;
+    for (int i = 0; i < kMainButtonCount; ++i)
+        if (platform::handleOf(&buttons_[static_cast<std::size_t>(i)]) == message.lParam) which = i;
+    if (which < 0) return 0;
+
+    if (which >= kPageGroup && which < kPageGroup + kPageCount) {
+        selectInGroup(kPageGroup, kPageCount, which - kPageGroup);
+        ShowPage(which - kPageGroup);
+        return 0;
+    }
+    if (which >= kProfileGroup && which < kProfileGroup + kGroupCount) {
+        working_->groupId = static_cast<std::uint8_t>(which - kProfileGroup);
+        RefreshAll(false);
+        return 0;
+    }
+    if (which >= kModeGroup && which < kModeGroup + kModeCount) {
+        working_->keyboardMode = static_cast<std::uint8_t>(which - kModeGroup);
+        RefreshAll(false);
+        return 0;
+    }
+    switch (static_cast<MainButton>(which)) {
+        case MainButton::Ok:
+            // A configuration that could not be saved keeps the window open, so nothing is lost.
+            if (Apply()) accept();
+            break;
+        case MainButton::Apply:
+            lightPage_->StopRecording();
+            Apply();
+            break;
+        case MainButton::Min: showMinimized(); break;
+        case MainButton::Help:
+            desktop_.openDocument(platform::resolveProgramPath(programFolder_, "Help\\ZR440 html.htm"));
+            break;
+        case MainButton::Close:
+        case MainButton::Cancel: reject(); break;
+        case MainButton::Reset: Reset(); break;
+        case MainButton::Import: Import(); break;
+        case MainButton::Export: Export(); break;
+        case MainButton::Load: Upload(); break;
+        default: break;
+    }
+    return 0;
+}
+
+void CConfigDlg::Reset() {
+    setDefaults(*working_);
+    if (page_ == kLightPage) {
+        page_ = kDemoPage;
+        selectInGroup(kPageGroup, kPageCount, kDemoPage);
+    }
+    RefreshAll(true);
+}
+
+// The settings file first, then the service is asked to send it; without the
+// service the file waits for the next download. A file that cannot be
+// written is reported and nothing is asked of the service: it would send the
+// old file while the user believes the new configuration is on the keyboard.
+bool CConfigDlg::Apply() {
+    if (!writeRecord(*working_, settingsFile_)) {
+        showMessage(BoxText::WriteFailed);
+        return false;
+    }
+    if (platform::titlePresent(names::kTitleHid)) {
+        // The box holds its title before the request leaves, so the
+        // service's closing message cannot pass it by.
+        CLoadFinishDlg box(documents_, this);
+        box.SetText(BoxTextString(documents_, BoxText::Download));
+        box.SetLoading(true);
+        if (platform::post(names::kTitleHid, msg::kDownload)) box.exec();
+    }
+    *saved_ = *working_;
+    return true;
+}
+
+void CConfigDlg::Upload() {
+    CLoadReadyDlg ready(documents_, this);
+    if (ready.exec() != QDialog::Accepted) return;
+    if (!platform::titlePresent(names::kTitleHid)) return;
+    auto box = std::make_unique<CLoadFinishDlg>(documents_, this);
+    box->SetText(BoxTextString(documents_, BoxText::Upload));
+    box->SetLoading(true);
+    progressBox_ = box.get();
+    const bool asked = platform::post(names::kTitleHid, msg::kUpload);
+    if (asked) box->exec();
+    progressBox_ = nullptr;
+    box.reset();
+    if (!asked) return;
+    loadWorkingCopy();
+    RefreshAll(true);
+}
+
+void CConfigDlg::Import() {
+    const auto path = desktop_.chooseFileToOpen(this);
+    if (!path) return;
+    *working_ = importConfiguration(*path);
+    RefreshAll(true);
+}
+
+void CConfigDlg::Export() {
+    const auto path = desktop_.chooseFileToSave(this);
+    if (!path) return;
+    if (!exportConfiguration(*working_, *path)) showMessage(BoxText::WriteFailed);
+}
+
+void CConfigDlg::showMessage(BoxText text) {
+    // Before the window is built it has no place yet: the box then centres on the screen.
+    CLoadFinishDlg box(documents_, isVisible() ? this : nullptr);
+    box.SetText(BoxTextString(documents_, text));
+    box.exec();
+}
+
+std::int64_t CConfigDlg::onUpload(const platform::Message& message) {
+    if (message.wParam == msg::kUploadModeAndProfile) {
+        const std::int64_t mode = (message.lParam >> 16) & 0xFFFF;
+        const std::int64_t profile = message.lParam & 0xFF;
+        if (mode >= kModeCount || profile >= kGroupCount) return 0;
+        for (ConfigRecord* copy : {working_.get(), saved_.get()}) {
+            copy->keyboardMode = static_cast<std::uint8_t>(mode);
+            copy->groupId = static_cast<std::uint8_t>(profile);
+        }
+        RefreshAll(true);
+        return 0;
+    }
+    if (message.wParam == msg::kUploadPatternRecorded) {
+        const std::int64_t pattern = message.lParam;
+        if (pattern < 0 || pattern > 1) return 0;
+        setDefaults(*saved_);
+        readRecord(*saved_, settingsFile_);
+        clamp(*saved_);
+        const LightBlock& from = activeLight(*saved_);
+        LightBlock& to = &from == &saved_->normalLight ? working_->normalLight
+                                                       : working_->groups[saved_->groupId].light;
+        to.effectEnabled = from.effectEnabled;
+        to.customIndex = from.customIndex;
+        std::copy(std::begin(from.customPattern[pattern]), std::end(from.customPattern[pattern]),
+                  std::begin(to.customPattern[pattern]));
+        if (page_ == kLightPage || page_ == kDemoPage) {
+            page_ = kLightPage + (from.effectEnabled != 0 ? 1 : 0);
+            selectInGroup(kPageGroup, kPageCount, page_);
+        }
+        RefreshAll(true);
+        return 0;
+    }
+    if (progressBox_) {
+        progressBox_->SetText(BoxTextString(documents_, BoxText::UploadFinished));
+        progressBox_->SetLoading(false);
+    }
+    return 0;
+}
+
+std::int64_t CConfigDlg::onModeChanged(const platform::Message& message) {
+    if (message.lParam < 0 || message.lParam >= kModeCount) return 0;
+    working_->keyboardMode = saved_->keyboardMode = static_cast<std::uint8_t>(message.lParam);
+    RefreshAll(false);
+    return 0;
+}
+
+std::int64_t CConfigDlg::onProfileChanged(const platform::Message& message) {
+    if (message.lParam < 0 || message.lParam >= kGroupCount) return 0;
+    working_->groupId = saved_->groupId = static_cast<std::uint8_t>(message.lParam);
+    RefreshAll(false);
+    return 0;
+}
+
+// The level goes where the keyboard shows it: to the effect's level when the
+// saved block runs an effect that has one, else to the custom patterns' level.
+std::int64_t CConfigDlg::onLevelChanged(const platform::Message& message) {
+    if (message.lParam < 0 || message.lParam > kTopLevel) return 0;
+    const auto level = static_cast<std::uint8_t>(message.lParam);
+    LightBlock& working = activeBlockOf(*working_);
+    LightBlock& saved = activeBlockOf(*saved_);
+    if (saved.effectEnabled == 1) {
+        const int effect = saved.effectMode;
+        if (effect < CDemoOptionDlg::kLevelledEffects) working.effectLevel[effect] = saved.effectLevel[effect] = level;
+    } else {
+        working.customLevel = saved.customLevel = level;
+    }
+    lightingChanged();
+    return 0;
+}
+
+std::int64_t CConfigDlg::onLightModeChanged(const platform::Message& message) {
+    const bool effect = message.wParam == 1;
+    if (message.wParam != 0 && !effect) return 0;
+    const int limit = effect ? CDemoOptionDlg::kEffectCount : 2;
+    if (message.lParam < 0 || message.lParam >= limit) return 0;
+    const auto value = static_cast<std::uint8_t>(message.lParam);
+    for (LightBlock* block : {&activeBlockOf(*working_), &activeBlockOf(*saved_)}) {
+        block->effectEnabled = effect ? 1 : 0;
+        (effect ? block->effectMode : block->customIndex) = value;
+    }
+    lightingChanged();
+    return 0;
+}
+
+void CConfigDlg::lightingChanged() {
+    LightBlock& block = activeBlockOf(*working_);
+    lightPage_->SetLightBlock(&block, true);
+    demoPage_->SetLightBlock(&block, true);
+    lightPage_->StopRecording();
+}
+
+std::int64_t CConfigDlg::onMenuChoice(const platform::Message&) {
+    menus_.close();
+    return 0;
+}
+
+std::int64_t CConfigDlg::onClose(const platform::Message&) {
+    closeOtherWindows();
+    reject();
+    return 0;
+}
+
+void CConfigDlg::closeOtherWindows() {
+    for (const std::string_view title : kClosedWithMain)
+        if (platform::titlePresent(title)) platform::post(title, msg::kClose);
+}
+
+void CConfigDlg::closeEvent(QCloseEvent* event) {
+    closeOtherWindows();
+    QDialog::closeEvent(event);
+}
+
+void CConfigDlg::DisplayChanged() {
+    CentreOnParent(*this);
+    const QPoint centre = geometry().center();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible()) continue;
+        const std::string title = window->windowTitle().toStdString();
+        for (const std::string_view box : kCentredOnMain)
+            if (title == box) window->move(centre - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
+void CConfigDlg::paintEvent(QPaintEvent*) { QPainter(this).drawImage(0, 0, skin_.normal); }
+
+void CConfigDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    menus_.close();
+    DragByBackground(*this);
+}
+
+// Neither Escape nor Enter closes the window.
+void CConfigDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: event->accept(); return;
+        default: QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace zr::config

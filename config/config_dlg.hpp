@@ -1,0 +1,152 @@
+#pragma once
+
+#include "config/box_texts.hpp"
+#include "config/desktop.hpp"
+#include "config/load_finish_dlg.hpp"
+#include "config/pages/demo_option_dlg.hpp"
+#include "config/pages/keyboard_dlg.hpp"
+#include "config/pages/light_option_dlg.hpp"
+#include "config/pages/lighting_texts.hpp"
+#include "config/pages/page_placeholders.hpp"
+#include "config/skin/bitmap_btn.hpp"
+#include "config/skin/bmp_menu.hpp"
+#include "config/skin/skin_documents.hpp"
+#include "config/skin/skin_window.hpp"
+#include "core/config_record.hpp"
+#include "platform/message.hpp"
+#include "platform/qt/message_event.hpp"
+#include "platform/qt/window_title.hpp"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace zr::config {
+
+// The macro page and the key page are built in their own classes; until
+// they are, these stand in for them with the same calls.
+using MacroPage = MacroPagePlaceholder;  // CMacroManageDlg
+using KeyPage = KeyPagePlaceholder;      // CKeyAssignDlg
+
+// The 19 buttons of the main window, in the order of their skin keys.
+enum class MainButton : int {
+    Help, Min, Close, Normal, Game, Macro, Assign, Light, Demo, Profile1, Profile2, Profile3,
+    Import, Export, Load, Apply, Ok, Cancel, Reset,
+};
+inline constexpr int kMainButtonCount = 19;
+
+// The main window of the configuration program, titled "ZR440 Gaming
+// Keyboard": it holds the configuration being edited in two copies (the
+// working copy the pages edit, and the saved copy as last loaded or applied,
+// with the changes made by the keyboard's own keys), shows one of four pages
+// (0 macros, 1 keys, 2 custom lighting, 3 effects), and offers the profile,
+// mode, file and apply controls. It writes the working copy to the settings
+// file and asks the device service to send it to the keyboard (1274) or to
+// read the keyboard's configuration back (1275), and follows the service's
+// reports of what the keyboard's own keys changed.
+class CConfigDlg : public QDialog {
+public:
+    static constexpr int kPageCount = 4;
+
+    // Holds the title and loads the skin documents of the program folder;
+    // the window is built by OnInitDialog. The desktop must outlive it.
+    CConfigDlg(const std::filesystem::path& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    ~CConfigDlg() override;
+
+    // Builds the window when the settings file says the keyboard is
+    // connected: starts the tray program if it is not running, skins the
+    // window, creates the pages, loads the configuration and shows page 0.
+    // Otherwise shows the device-not-found box and answers false: the
+    // program ends.
+    bool OnInitDialog();
+
+    // Shows the current page and gives every page its part of the working
+    // copy; pages refresh when their part changed or `force` is set.
+    void RefreshAll(bool force);
+    // Shows one page, hands it the keyboard picture (pages 1 to 3) and takes
+    // the picture from the others.
+    void ShowPage(int page);
+
+    ConfigRecord& workingCopy() { return *working_; }
+    const ConfigRecord& savedCopy() const { return *saved_; }
+    int currentPage() const { return page_; }
+    skin::CBitmapBtn& button(MainButton which) { return buttons_[static_cast<std::size_t>(which)]; }
+    const skin::SkinDocuments& documents() const { return documents_; }
+    skin::MenuSlot& menus() { return menus_; }
+    CKeyboardDlg& keyboard() { return *keyboard_; }
+    MacroPage& macroPage() { return *macroPage_; }
+    KeyPage& keyPage() { return *keyPage_; }
+    CLightOptionDlg& lightPage() { return *lightPage_; }
+    CDemoOptionDlg& demoPage() { return *demoPage_; }
+    QWidget& pageWidget(int page) const;
+    // The box of a running upload; none otherwise.
+    CLoadFinishDlg* progressBox() const { return progressBox_; }
+    bool holdsTitle() const { return title_.held(); }
+
+    // After a change of the display: the window and its boxes are centred again.
+    void DisplayChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createButtons();
+    void createPages();
+    void loadWorkingCopy();
+    LightBlock& activeBlockOf(ConfigRecord& record) const;
+    std::vector<skin::CBitmapBtn*> group(int first, int count);
+    // Selects button `index` of the radio group that starts at button `first`.
+    void selectInGroup(int first, int count, int index);
+
+    bool Apply();
+    void Upload();
+    void Import();
+    void Export();
+    void Reset();
+    void showMessage(BoxText text);
+    void closeOtherWindows();
+    void lightingChanged();
+
+    std::int64_t onCommand(const platform::Message& message);
+    std::int64_t onClose(const platform::Message& message);
+    std::int64_t onMenuChoice(const platform::Message& message);
+    std::int64_t onUpload(const platform::Message& message);
+    std::int64_t onModeChanged(const platform::Message& message);
+    std::int64_t onProfileChanged(const platform::Message& message);
+    std::int64_t onLevelChanged(const platform::Message& message);
+    std::int64_t onLightModeChanged(const platform::Message& message);
+
+    std::filesystem::path programFolder_;
+    std::filesystem::path settingsFile_;
+    Desktop& desktop_;
+    skin::SkinDocuments documents_;
+    skin::MenuSlot menus_;
+    platform::WindowTitle title_;
+    skin::WindowSkin skin_;
+    std::array<skin::CBitmapBtn, kMainButtonCount> buttons_;
+
+    std::unique_ptr<MacroPage> macroPage_;
+    std::unique_ptr<CKeyboardDlg> keyboard_;
+    std::unique_ptr<KeyPage> keyPage_;
+    std::unique_ptr<CLightOptionDlg> lightPage_;
+    std::unique_ptr<CDemoOptionDlg> demoPage_;
+
+    // Two records of about 180 KB each: kept apart from the window object.
+    std::unique_ptr<ConfigRecord> saved_;
+    std::unique_ptr<ConfigRecord> working_;
+    int page_ = 0;
+    QPointer<CLoadFinishDlg> progressBox_;
+
+    static const platform::MessageHandler<CConfigDlg> kMessages[8];
+};
+
+}  // namespace zr::config

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "config/pages/keyboard_dlg.hpp"
+#include "config/skin/bmp_menu.hpp"
+#include "config/skin/skin_documents.hpp"
+#include "config/skin/skin_window.hpp"
+#include "core/config_record.hpp"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace zr::config {
+
+// A page of the main window that shows its skinned background and nothing
+// else yet.
+class SkinnedPage : public QWidget {
+public:
+    SkinnedPage(const skin::SkinDocuments& documents, QStringView section, QWidget* parent)
+        : QWidget(parent), skin_(skin::SkinWindow(*this, documents, section, skin::Shape::None)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, skin_.normal); }
+
+private:
+    skin::WindowSkin skin_;
+};
+
+// Stands for the macro page (section "MACRO_MANAGE") with the calls the main
+// window makes on it, until CMacroManageDlg takes its place.
+class MacroPagePlaceholder : public SkinnedPage {
+public:
+    MacroPagePlaceholder(const skin::SkinDocuments& documents, skin::MenuSlot&, QWidget* parent)
+        : SkinnedPage(documents, u"MACRO_MANAGE", parent) {}
+
+    // The current group of the working copy; the page refreshes when it is
+    // another group than before or when `force` is set.
+    void SetGroup(GroupBlock*, bool) {}
+    // Game mode enables the 17 G-key buttons.
+    void SetGameMode(bool) {}
+};
+
+// Stands for the key page (section "KEY_ASSIGN_DLG") with the calls the main
+// window makes on it, until CKeyAssignDlg takes its place.
+class KeyPagePlaceholder : public SkinnedPage {
+public:
+    KeyPagePlaceholder(const skin::SkinDocuments& documents, skin::MenuSlot&, QWidget* parent)
+        : SkinnedPage(documents, u"KEY_ASSIGN_DLG", parent) {}
+
+    // Takes the keyboard picture, or gives it up with none.
+    void setKeyboard(CKeyboardDlg*) {}
+    // The working copy (its header: groupId, osdEnabled, keyboardMode), the
+    // current group, that group's hot-key rows and the row shown, (groupId + 1)
+    // mod 3; the page refreshes when the group changed or `force` is set.
+    void Rebind(ConfigRecord*, GroupBlock*, InstanceEntry (*)[kInstanceEntries], int, bool) {}
+    // Game mode: the page refreshes when it changed.
+    void SetGameMode(bool) {}
+};
+
+}  // namespace zr::config
