@@ -4,7 +4,7 @@
 #include "core/names.hpp"
 #include "platform/message.hpp"
 #include "platform/qt/message_event.hpp"
-#include "popup_fixture.hpp"
+#include "support/fake_hook_program.hpp"
 #include "support/fake_pawl.hpp"
 
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ protected:
 
     void click(skin::CBitmapBtn& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10)); }
 
-    test::PopupFixture fixture;
-    test::FakePawl pawl{fixture.programFolder()};
+    test::FakeHookProgram fixture;
+    test::FakePawl& pawl = *fixture.pawl;
     QWidget parent;
 };
 
@@ -115,7 +115,8 @@ TEST_F(SwitchKeyDlgTest, OkEndsWithOneCancelAndCloseFromAnotherProgramWithTwo) {
 }
 
 TEST(SwitchKeyDlgWithoutHook, KeysNeverArriveButTheButtonsWork) {
-    test::PopupFixture fixture;
+    test::FakeHookProgram fixture;
+    fixture.pawl.reset();
     CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageB);
     EXPECT_FALSE(dialog.hookLibrary().loaded());
     EXPECT_EQ(dialog.hookLibrary().installhook, nullptr);
