@@ -109,6 +109,15 @@ void CBitmapBtn::drawFinal(QPainter& painter, const QImage& image) const {
     painter.drawImage(pressShift && isDown() ? QPoint(1, 1) : QPoint(0, 0), image);
 }
 
+QFont CBitmapBtn::textFont() const {
+    QFont font;
+    if (!faceName.isEmpty()) font.setFamily(faceName);
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(textWeight, 1, 1000)));
+    SetFontHeight(font, textHeight);
+    return font;
+}
+
 void CBitmapBtn::DrawItem(QPainter& painter) {
     const ButtonFace chosen = face();
     const QImage& shown = picture(chosen.picture);
@@ -121,11 +130,7 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
     QPainter on(&canvas);
     if (!shown.isNull()) on.drawImage(0, 0, shown);
 
-    QFont font;
-    if (!faceName.isEmpty()) font.setFamily(faceName);
-    font.setStyleHint(QFont::SansSerif);
-    if (textHeight != 0) font.setPixelSize(std::max(1, std::abs(textHeight)));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(textWeight, 1, 1000)));
+    const QFont font = textFont();
     on.setFont(font);
     on.setPen(QColor::fromRgb(colour(chosen.colour)));
     QRect area = rect();

@@ -2,6 +2,7 @@
 
 #include "config/skin/control_messages.hpp"
 #include "config/skin/program_resources.hpp"
+#include "config/skin/skin_fonts.hpp"
 #include "platform/qt/message_event.hpp"
 
 #include <QFocusEvent>
@@ -41,9 +42,9 @@ QBrush disabledBackground() { return QGuiApplication::palette().brush(QPalette::
 QFont listFont() {
     QFont font(QStringLiteral("MyriadPro-Regular"));
     font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
-    font.setPixelSize(14);
     font.setWeight(QFont::Normal);
     font.setFixedPitch(false);
+    SetFontHeight(font, 14);  // the cell height, as the platform's font creation reads it
     return font;
 }
 

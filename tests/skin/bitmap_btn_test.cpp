@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +132,14 @@ TEST_F(ButtonTest, TextInTheColourOfTheStateWithItsMargin) {
     EXPECT_GE(green.second, 8);
     move(button, {5, 5});
     EXPECT_GT(count([](QRgb p) { return qRed(p) > 150 && qBlue(p) > 150 && qGreen(p) < 80; }).first, 10);
+}
+
+TEST(ButtonText, HeightIsTheFontsCell) {
+    CBitmapBtn button;
+    button.faceName = QStringLiteral("Liberation Sans");
+    EXPECT_EQ(QFontMetrics(button.textFont()).height(), 14);
+    button.textHeight = 20;
+    EXPECT_EQ(QFontMetrics(button.textFont()).height(), 20);
 }
 
 TEST_F(ButtonTest, ReportsClicksTogglesAndTheRightButtonToItsParent) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -184,6 +185,10 @@ protected:
         return false;
     }
 };
+
+TEST_F(ListBoxTest, ItemFontHasACellOfFourteenPixels) {
+    EXPECT_EQ(QFontMetrics(list.itemFont).height(), 14);
+}
 
 TEST_F(ListBoxTest, KeysDoNothingUnlessAllowed) {
     KeyCounter counter;
