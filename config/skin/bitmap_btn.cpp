@@ -138,8 +138,14 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
         area.setLeft(area.left() + textMargin_);
     else
         area.setRight(area.right() - textMargin_);
-    const QString line = QFontMetrics(font).elidedText(text_, Qt::ElideRight, std::max(0, area.width()));
-    on.drawText(area, static_cast<int>((horizontal(textAlign) | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine, line);
+    // Button labels follow the platform's prefix rule: "&&" shows one "&",
+    // which is why key names double it.
+    const QString line =
+        QFontMetrics(font).elidedText(text_, Qt::ElideRight, std::max(0, area.width()), Qt::TextShowMnemonic);
+    on.drawText(area,
+                static_cast<int>((horizontal(textAlign) | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine |
+                    Qt::TextShowMnemonic,
+                line);
     on.end();
     drawFinal(painter, canvas);
 }

@@ -192,7 +192,10 @@ void CListBoxEx::DrawItem(QPainter& painter, const ListItemDraw& item) {
     }
     painter.setFont(itemFont);
     painter.setPen(QColor::fromRgb(text));
-    painter.drawText(QPoint(textLeft, rect.top() + painter.fontMetrics().ascent()), this->item(item.index)->text());
+    // At the item's top, unclipped, with the platform's prefix rule ("&&" shows one "&").
+    painter.drawText(QRect(textLeft, rect.top(), std::max(0, rect.right() - textLeft + 1), rect.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip,
+                     this->item(item.index)->text());
     DrawGrid(painter, rect);
 }
 

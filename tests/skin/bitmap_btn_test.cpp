@@ -142,6 +142,31 @@ TEST(ButtonText, HeightIsTheFontsCell) {
     EXPECT_EQ(QFontMetrics(button.textFont()).height(), 20);
 }
 
+TEST_F(ButtonTest, TextFollowsThePrefixRuleOfTheButtonLabels) {
+    const QImage black = test::filled(100, 60, 0xFF000000);
+    CBitmapBtn button;
+    place(button);
+    button.setGeometry(0, 0, 90, 24);
+    button.SetPictures(&black, &black, &black, &black, button.geometry());
+    auto inkWidth = [&] {
+        const QImage image = button.grab().toImage();
+        int first = image.width(), last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) > 60) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return last - first + 1;
+    };
+    const QFontMetrics metrics(button.textFont());
+    button.SetText(QStringLiteral("&&"));  // the name of a key that prints "&"
+    EXPECT_LE(inkWidth(), metrics.horizontalAdvance(u'&') + 1);
+    EXPECT_GT(inkWidth(), 2);
+    button.SetText(QStringLiteral("A&&B"));
+    EXPECT_LE(inkWidth(), metrics.horizontalAdvance(QStringLiteral("A&B")) + 1);
+}
+
 TEST_F(ButtonTest, ReportsClicksTogglesAndTheRightButtonToItsParent) {
     CBitmapBtn button;
     place(button);
