@@ -355,6 +355,19 @@ TEST_F(LightTest, LitPictureBlendsOverTheUnlitOneWithTheLevelsAlpha) {
     EXPECT_EQ(shown(key), kRed);
 }
 
+TEST_F(LightTest, TheLightAddsToTheUnlitPictureAndSaturates) {
+    const QImage grey = test::filled(100, 60, 0xFF646464);  // 100 in every channel
+    key.SetLightPictures(grey, grey, kButtonRect);
+    key.lightLevel = 100;
+    EXPECT_EQ(shown(key), 0xFFA6A6A6u) << "100 + 100 x 170 / 255 = 166";
+    key.lightLevel = 50;
+    EXPECT_EQ(qRed(shown(key)), 100 + 100 * 85 / 255);
+
+    key.SetLightPictures(test::filled(100, 60, 0xFFC8FF00), test::filled(100, 60, 0xFFC80010), kButtonRect);
+    key.lightLevel = 100;
+    EXPECT_EQ(shown(key), qRgb(255, 170, 16)) << "200 + 133 saturates; a dark lit channel adds nothing";
+}
+
 TEST_F(LightTest, NoLightWithATextWhenCheckedOrInTheWrongHoverState) {
     key.lightLevel = 100;
     key.checked = true;
