@@ -45,6 +45,13 @@ protected:
         button.show();
     }
 
+    // A button on black pictures, for its text alone.
+    void placeOnBlack(CBitmapBtn& button) {
+        place(button);
+        button.setGeometry(0, 0, 90, 24);
+        button.SetPictures(&black, &black, &black, &black, button.geometry());
+    }
+
     std::vector<std::int64_t> commandsFrom(const QWidget& button) {
         window.deliverPosted();
         std::vector<std::int64_t> codes;
@@ -67,6 +74,7 @@ protected:
     QImage hover = test::filled(100, 60, kGreen);
     QImage pressed = test::filled(100, 60, kBlue);
     QImage disabled = test::filled(100, 60, kGrey);
+    QImage black = test::filled(100, 60, 0xFF000000);
     test::RecordingWindow window;
 };
 
@@ -104,11 +112,8 @@ TEST_F(ButtonTest, ShowsThePictureOfItsState) {
 }
 
 TEST_F(ButtonTest, TextInTheColourOfTheStateWithItsMargin) {
-    const QImage black = test::filled(100, 60, 0xFF000000);
     CBitmapBtn button;
-    place(button);
-    button.setGeometry(0, 0, 90, 24);
-    button.SetPictures(&black, &black, &black, &black, button.geometry());
+    placeOnBlack(button);
     button.textAlign = 0;
     button.textColourAtRest = 0x00FF00;
     button.textColourHovered = 0xFF00FF;
@@ -143,11 +148,8 @@ TEST(ButtonText, HeightIsTheFontsCell) {
 }
 
 TEST_F(ButtonTest, TextFollowsThePrefixRuleOfTheButtonLabels) {
-    const QImage black = test::filled(100, 60, 0xFF000000);
     CBitmapBtn button;
-    place(button);
-    button.setGeometry(0, 0, 90, 24);
-    button.SetPictures(&black, &black, &black, &black, button.geometry());
+    placeOnBlack(button);
     auto inkWidth = [&] {
         const QImage image = button.grab().toImage();
         int first = image.width(), last = -1;
