@@ -326,7 +326,14 @@ void CConfigDlg::Upload() {
 void CConfigDlg::Import() {
     const auto path = desktop_.chooseFileToOpen(this);
     if (!path) return;
-    *working_ = importConfiguration(*path);
+    // A file that is no configuration would put defaults in place of the
+    // user's work; it is refused and the working copy stays.
+    const ImportResult imported = importConfiguration(*path, *working_);
+    if (!imported) {
+        showMessage(imported.refusal == ImportRefusal::notConfiguration ? BoxText::NotConfiguration
+                                                                        : BoxText::ReadFailed);
+        return;
+    }
     RefreshAll(true);
 }
 

@@ -425,6 +425,27 @@ TEST_F(ConfigDlgTest, AnExportThatCannotBeWrittenIsReported) {
     EXPECT_EQ(boxes.messages[0], boxText(BoxText::WriteFailed));
 }
 
+TEST_F(ConfigDlgTest, ImportRefusesAFileThatIsNoConfiguration) {
+    start();
+    harness.click(MainButton::Profile2);
+    auto before = std::make_unique<ConfigRecord>(window().workingCopy());
+    const auto garbage = harness.environment.folder() / "notes.conf";
+    test::writeBytes(garbage, "just some notes\n");
+    const std::pair<std::filesystem::path, BoxText> cases[] = {
+        {garbage, BoxText::NotConfiguration},
+        {harness.environment.folder() / "missing.conf", BoxText::ReadFailed},
+    };
+    for (const auto& [path, text] : cases) {
+        harness.desktop.fileToOpen = path;
+        BoxAnswerer boxes;
+        harness.click(MainButton::Import);
+        ASSERT_EQ(boxes.messages.size(), 1u) << path;
+        EXPECT_EQ(boxes.messages[0], boxText(text));
+        EXPECT_FALSE(boxes.messages[0].isEmpty());
+        EXPECT_TRUE(window().workingCopy() == *before) << "the working copy is unchanged";
+    }
+}
+
 TEST_F(ConfigDlgTest, HelpOpensTheHelpDocumentOfTheProgramFolder) {
     start();
     harness.click(MainButton::Help);
