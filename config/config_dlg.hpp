@@ -4,6 +4,7 @@
 #include "config/desktop.hpp"
 #include "config/load_finish_dlg.hpp"
 #include "config/pages/demo_option_dlg.hpp"
+#include "config/pages/key_assign_dlg.hpp"
 #include "config/pages/keyboard_dlg.hpp"
 #include "config/pages/light_option_dlg.hpp"
 #include "config/pages/lighting_texts.hpp"
@@ -29,10 +30,10 @@
 
 namespace zr::config {
 
-// The macro page and the key page are built in their own classes; until
-// they are, these stand in for them with the same calls.
+// The macro page is built in its own class; until it is, this stands in
+// for it with the same calls.
 using MacroPage = MacroPagePlaceholder;  // CMacroManageDlg
-using KeyPage = KeyPagePlaceholder;      // CKeyAssignDlg
+using KeyPage = CKeyAssignDlg;
 
 // The 19 buttons of the main window, in the order of their skin keys.
 enum class MainButton : int {
