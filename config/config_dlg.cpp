@@ -99,8 +99,9 @@ bool CConfigDlg::OnInitDialog() {
 
     skin_ = skin::SkinWindow(*this, documents_, kSection);
     // The over background gets its captions after the first frame (paintOverCaptions).
+    overCaptions_ = skin::MainWindowCaptionRules(documents_);
     QImage notYet;
-    skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, skin::MainWindowCaptionRules(documents_));
+    skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, overCaptions_);
     createButtons();
     createPages();
     loadWorkingCopy();
@@ -484,11 +485,17 @@ void CConfigDlg::paintEvent(QPaintEvent*) {
 }
 
 // The glowing captions of the hovered buttons take longer to draw than all
-// the rest of the start: the window shows first, and its buttons get their
-// hover and pressed pictures right after.
+// the rest of the start: the window shows first, then draws them one at a
+// time between other events, so that it answers the user meanwhile, and
+// its buttons get their hover and pressed pictures at the end.
 void CConfigDlg::paintOverCaptions() {
-    QImage done;
-    skin::PaintCaptionTable(done, skin_.over, documents_, kSection, skin::MainWindowCaptionRules(documents_));
+    if (overCaption_ < overCaptions_.size()) {
+        QImage done;
+        skin::PaintCaptionTable(done, skin_.over, documents_, kSection, {&overCaptions_[overCaption_], 1});
+        ++overCaption_;
+        QTimer::singleShot(0, this, [this] { paintOverCaptions(); });
+        return;
+    }
     for (skin::CBitmapBtn& each : buttons_) {
         each.SetPictures(nullptr, &skin_.over, &skin_.over, nullptr, each.geometry());
         each.update();
