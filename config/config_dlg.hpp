@@ -88,6 +88,9 @@ public:
     // The box of a running upload; none otherwise.
     CLoadFinishDlg* progressBox() const { return progressBox_; }
     bool holdsTitle() const { return title_.held(); }
+    // Whether the buttons show their glowing captions when hovered (painted
+    // right after the first frame).
+    bool overCaptionsPainted() const { return overCaptionsPainted_; }
 
     // After a change of the display: the window and its boxes are centred again.
     void DisplayChanged();
@@ -101,6 +104,7 @@ protected:
 
 private:
     void createButtons();
+    void paintOverCaptions();
     void createPages();
     void loadWorkingCopy();
     LightBlock& activeBlockOf(ConfigRecord& record) const;
@@ -146,6 +150,8 @@ private:
     std::unique_ptr<ConfigRecord> working_;
     int page_ = 0;
     QPointer<CLoadFinishDlg> progressBox_;
+    bool painted_ = false;
+    bool overCaptionsPainted_ = false;
 
     static const platform::MessageHandler<CConfigDlg> kMessages[8];
 };

@@ -35,6 +35,10 @@ namespace zr::msg {
 
 inline constexpr std::uint32_t kClose = 16;     // WM_CLOSE
 inline constexpr std::uint32_t kCopyData = 74;  // WM_COPYDATA
+// WM_SYSCOMMAND with SC_RESTORE: another program asks a titled window to come
+// back from the task bar and to the front (the tray's "open" on a running Config).
+inline constexpr std::uint32_t kSysCommand = 274;
+inline constexpr std::int64_t kRestore = 0xF120;
 
 inline constexpr std::uint32_t kDownload = 1274;  // Config -> Hid
 inline constexpr std::uint32_t kUpload = 1275;    // Config -> Hid request; Hid -> Config reply

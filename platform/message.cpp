@@ -4,6 +4,7 @@
 #include "core/text_codec.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace zr::platform {
 namespace {
@@ -62,14 +63,41 @@ std::vector<std::uint8_t> osdPathBlock(const std::string& utf8Path) {
     return block;
 }
 
-std::string osdPathFromBlock(std::span<const std::uint8_t> block) {
-    std::u16string path;
+namespace {
+
+// The code units up to the first zero; whether a zero was found.
+std::pair<std::u16string, bool> unitsUpToZero(std::span<const std::uint8_t> block) {
+    std::u16string units;
     for (std::size_t i = 0; i + 1 < block.size(); i += 2) {
         const auto unit = static_cast<char16_t>(block[i] | (block[i + 1] << 8));
-        if (unit == 0) break;
-        path.push_back(unit);
+        if (unit == 0) return {std::move(units), true};
+        units.push_back(unit);
     }
-    return utf16ToUtf8(path);
+    return {std::move(units), false};
+}
+
+}  // namespace
+
+std::string osdPathFromBlock(std::span<const std::uint8_t> block) { return utf16ToUtf8(unitsUpToZero(block).first); }
+
+OsdPathRead readOsdPathBlock(std::span<const std::uint8_t> block) {
+    if (block.size() > msg::kOsdBlockBytes) return {{}, OsdBlockFault::Oversized};
+    if (block.size() % 2 != 0) return {{}, OsdBlockFault::OddLength};
+    auto [units, terminated] = unitsUpToZero(block);
+    if (!terminated) return {{}, OsdBlockFault::Unterminated};
+    if (units.empty()) return {{}, OsdBlockFault::EmptyPath};
+    return {utf16ToUtf8(units), OsdBlockFault::None};
+}
+
+const char* describe(OsdBlockFault fault) {
+    switch (fault) {
+        case OsdBlockFault::None: return "a picture path";
+        case OsdBlockFault::Oversized: return "a block larger than 512 bytes";
+        case OsdBlockFault::OddLength: return "a block of an odd number of bytes";
+        case OsdBlockFault::Unterminated: return "a path without its terminating zero";
+        case OsdBlockFault::EmptyPath: return "an empty path";
+    }
+    return "an unknown block";
 }
 
 }  // namespace zr::platform

@@ -30,6 +30,19 @@ std::optional<Message> decodeMessage(std::span<const std::uint8_t> datagram);
 // The copy-data block that carries a picture path to the on-screen display:
 // 256 UTF-16 code units, zero-terminated, the rest zero.
 std::vector<std::uint8_t> osdPathBlock(const std::string& utf8Path);
+// The path up to the first zero unit, whatever else is wrong with the block.
 std::string osdPathFromBlock(std::span<const std::uint8_t> block);
+
+// What keeps a block from naming a picture: more than 512 bytes, an odd
+// number of bytes, no terminating zero unit, or an empty path.
+enum class OsdBlockFault { None, Oversized, OddLength, Unterminated, EmptyPath };
+
+struct OsdPathRead {
+    std::string path;  // empty unless fault is None
+    OsdBlockFault fault = OsdBlockFault::None;
+};
+
+OsdPathRead readOsdPathBlock(std::span<const std::uint8_t> block);
+const char* describe(OsdBlockFault fault);
 
 }  // namespace zr::platform

@@ -1,5 +1,6 @@
 #include "platform/qt/window_title.hpp"
 
+#include "core/names.hpp"
 #include "platform/qt/message_event.hpp"
 
 #include <QString>
@@ -21,10 +22,24 @@ WindowTitle::WindowTitle(QWidget& window, std::string_view title)
 
 WindowTitle::~WindowTitle() = default;
 
+void WindowTitle::restore() {
+    auto* widget = qobject_cast<QWidget*>(&window_);
+    if (widget == nullptr || widget->isHidden()) return;
+    if (widget->isMinimized()) widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->raise();
+    widget->activateWindow();
+}
+
 // Posting rather than handling here keeps the order of arrival even when a
 // handler runs a nested event loop (a modal box) while more messages come in.
 void WindowTitle::drain() {
-    while (auto message = endpoint_->receive()) postMessage(&window_, std::move(*message));
+    while (auto message = endpoint_->receive()) {
+        if (message->message == msg::kSysCommand && message->wParam == msg::kRestore) {
+            restore();
+            continue;
+        }
+        postMessage(&window_, std::move(*message));
+    }
 }
 
 }  // namespace zr::platform

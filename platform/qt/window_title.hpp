@@ -16,6 +16,8 @@ namespace zr::platform {
 // The title of one window of a Qt program, held through its endpoint while
 // this object lives. Messages that other programs post to the title arrive
 // on the window as message events, queued in the order they were posted.
+// WM_SYSCOMMAND SC_RESTORE is the window system's business, as on Windows:
+// a titled widget is restored when minimised, raised and activated.
 class WindowTitle {
 public:
     WindowTitle(QObject& window, std::string_view title);
@@ -32,6 +34,7 @@ public:
 
 private:
     void drain();
+    void restore();
 
     QObject& window_;
     BindError error_ = BindError::None;

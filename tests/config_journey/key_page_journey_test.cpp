@@ -50,7 +50,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15'000) {
 class KeyPageJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        xdotool_ = test::findOnPath("xdotool");
+        xdotool_ = test::findOnPath("xdotool").value_or("");
         if (!test::onPath("Xvfb") || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool missing";
         server_.emplace();
         ASSERT_TRUE(server_->display()) << "Xvfb did not start";

@@ -1,4 +1,5 @@
 #include "platform/xkb_keyboard_layout.hpp"
+#include "tests/support/virtual_x_server.hpp"
 
 #include "support/virtual_x_server.hpp"
 

@@ -19,8 +19,10 @@ namespace zr::test {
 // a pipe that the test reads.
 class Process {
 public:
-    // With `withInput`, the program's standard input is a pipe fed by write().
-    Process(const std::filesystem::path& program, const std::vector<std::string>& args, bool withInput = false) {
+    // With `withInput`, the program's standard input is a pipe fed by write();
+    // with `withErrors`, its standard error goes into the same pipe as its output.
+    Process(const std::filesystem::path& program, const std::vector<std::string>& args, bool withInput = false,
+            bool withErrors = false) {
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
         int inputFds[2] = {-1, -1};
@@ -28,6 +30,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        if (withErrors) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
         if (withInput) posix_spawn_file_actions_adddup2(&actions, inputFds[0], STDIN_FILENO);
         std::vector<std::string> all{program.string()};
         all.insert(all.end(), args.begin(), args.end());
@@ -89,6 +92,7 @@ public:
     }
 
     void kill(int signal) { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <csignal>
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace zr::test {
 
-// The program's full path from PATH, empty when it is not there.
-inline std::string findOnPath(const std::string& program) {
+// The full path of a program found on $PATH, or nothing.
+inline std::optional<std::string> findOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "";
     std::size_t start = 0;
@@ -21,10 +23,10 @@ inline std::string findOnPath(const std::string& program) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return {};
+    return std::nullopt;
 }
 
-inline bool onPath(const std::string& program) { return !findOnPath(program).empty(); }
+inline bool onPath(const std::string& program) { return findOnPath(program).has_value(); }
 
 // A private X server for one test, on a display number it picks itself.
 class VirtualXServer {
@@ -36,7 +38,8 @@ public:
         if (pid_ == 0) {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x800x24",
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);

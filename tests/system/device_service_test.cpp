@@ -14,6 +14,7 @@
 #include "platform/folders.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/wait_until.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,7 @@ namespace {
 
 const std::filesystem::path kBin(ZR_BIN_DIR);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10'000) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+using test::waitUntil;
 
 std::size_t lineCount(const std::filesystem::path& file) {
     const std::string text = test::readBytes(file);
@@ -144,7 +139,7 @@ TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
     }
 
     keyboard = startKeyboard("again.log");  // plugs in again with the memory it kept
-    writeRecord(ConfigRecord{}, platform::settingsFile());
+    ASSERT_TRUE(writeRecord(ConfigRecord{}, platform::settingsFile()));
     const test::Result loaded = ctl({"load", file("loaded.conf")});
     ASSERT_EQ(loaded.code, 0) << loaded.out;
     // The last macro is that of profile 2's slot 7; the scan then passes the

@@ -16,5 +16,7 @@ bool writeMenuPictures(const QDir& programFolder);
 bool writeOsdPictures(const QDir& programFolder);
 // The arrow icons of the macro list and the application and tray icons.
 bool writeIcons(const QDir& programFolder);
+// The application icon at the sizes of the hicolor icon theme.
+bool writeThemeIcons(const QDir& iconFolder);
 
 }  // namespace zr::skingen

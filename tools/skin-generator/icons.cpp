@@ -16,4 +16,15 @@ bool writeIcons(const QDir& programFolder) {
     return written;
 }
 
+// The application icon for the desktop's icon theme, drawn at each size
+// rather than scaled, so the small ones stay sharp.
+bool writeThemeIcons(const QDir& iconFolder) {
+    bool written = true;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString name = QString("hicolor/%1x%1/apps/zr440.png").arg(size);
+        written = writePicture(iconFolder, name, applicationIcon(size), "PNG") && written;
+    }
+    return written;
+}
+
 }  // namespace zr::skingen

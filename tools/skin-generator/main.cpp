@@ -5,8 +5,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zr440-skingen PROGRAM_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: zr440-skingen PROGRAM_FOLDER [ICON_THEME_FOLDER]\n");
         return 2;
     }
     QGuiApplication app(argc, argv);
@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     written = zr::skingen::writeMenuPictures(folder) && written;
     written = zr::skingen::writeOsdPictures(folder) && written;
     written = zr::skingen::writeIcons(folder) && written;
+    if (argc == 3) written = zr::skingen::writeThemeIcons(QDir(QString::fromLocal8Bit(argv[2]))) && written;
     return written ? 0 : 1;
 }

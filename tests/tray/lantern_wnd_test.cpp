@@ -1,0 +1,107 @@
+#include "tray/lantern_wnd.hpp"
+
+#include "core/names.hpp"
+#include "platform/endpoint.hpp"
+#include "support/recording_window.hpp"
+#include "support/temp_folder.hpp"
+#include "support/wait_until.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+
+namespace zr::tray {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder whose "Config" only notes each start in "started".
+class LanternTest : public ::testing::Test {
+protected:
+    test::TempEnvironment environment;
+    test::TempFolder programFolder;
+    bool ended = false;
+
+    void SetUp() override {
+        test::writeBytes(programFolder / "Config", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/started\"\n");
+        fs::permissions(programFolder / "Config", fs::perms::owner_all);
+    }
+    void withStringTable() { fs::copy_file(fs::path(ZR_BIN_DIR) / "Strings.xml", programFolder / "Strings.xml"); }
+    std::unique_ptr<CLanternWnd> start() {
+        return std::make_unique<CLanternWnd>(programFolder.path(), [this] { ended = true; });
+    }
+    std::string starts() const { return test::readBytes(programFolder / "started"); }
+};
+
+QStringList menuTexts(QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) texts << (action->isSeparator() ? "--" : action->text());
+    return texts;
+}
+
+TEST_F(LanternTest, ShowsTheStringTablesTextsWithLaunchAsTheDefault) {
+    withStringTable();
+    const auto lantern = start();
+    EXPECT_TRUE(lantern->titleHeld());
+    EXPECT_EQ(lantern->windowTitle(), "ZR440 Lantern");
+    EXPECT_TRUE(lantern->isHidden());
+    EXPECT_EQ(lantern->trayIcon().toolTip(), "ZR440 Gaming Keyboard");
+    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"Open ZR440 Settings", "--", "Exit"}));
+    EXPECT_EQ(lantern->menu().defaultAction(), lantern->menu().actions().front());
+    EXPECT_FALSE(lantern->trayIcon().icon().isNull());
+}
+
+TEST_F(LanternTest, WithoutAStringTableTheTextsAreEmptyAndTheMenuStillWorks) {
+    const auto lantern = start();
+    EXPECT_TRUE(lantern->trayIcon().toolTip().isEmpty());
+    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"", "--", ""}));
+    lantern->menu().actions().front()->trigger();
+    EXPECT_TRUE(test::waitUntil([&] { return starts() == "started\n"; }));
+}
+
+TEST_F(LanternTest, DoubleClickAndLaunchStartConfigFromTheProgramFolderWhenItIsNotRunning) {
+    const auto lantern = start();
+    platform::sendMessage(lantern.get(), msg::kTrayNotify, CLanternWnd::kTrayIconId, kLeftButtonDoubleClick);
+    ASSERT_TRUE(test::waitUntil([&] { return starts() == "started\n"; }));
+    lantern->OnCommand(CLanternWnd::kCommandLaunch);
+    EXPECT_TRUE(test::waitUntil([&] { return starts() == "started\nstarted\n"; }));
+    // A single click or the menu's own button start nothing.
+    platform::sendMessage(lantern.get(), msg::kTrayNotify, CLanternWnd::kTrayIconId, kLeftButtonDown);
+    platform::sendMessage(lantern.get(), msg::kTrayNotify, CLanternWnd::kTrayIconId, kRightButtonDown);
+    EXPECT_EQ(starts(), "started\nstarted\n");
+}
+
+TEST_F(LanternTest, DoubleClickRestoresARunningMinimisedConfigAndStartsNoSecondOne) {
+    test::RecordingWindow config;
+    const platform::WindowTitle title(config, names::kTitleConfig);
+    config.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return config.isMinimized(); }, 2000));
+    const auto lantern = start();
+    platform::sendMessage(lantern.get(), msg::kTrayNotify, CLanternWnd::kTrayIconId, kLeftButtonDoubleClick);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !config.isMinimized() && config.isVisible(); }, 2000));
+    EXPECT_TRUE(config.received.empty());
+    EXPECT_FALSE(fs::exists(programFolder / "started"));
+}
+
+TEST_F(LanternTest, ExitClosesConfigThenTheTrayAndRemovesTheIcon) {
+    test::RecordingWindow config;
+    const platform::WindowTitle title(config, names::kTitleConfig);
+    const auto lantern = start();
+    lantern->menu().actions().back()->trigger();
+    EXPECT_FALSE(lantern->trayIcon().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended && !config.received.empty(); }, 2000));
+    ASSERT_EQ(config.received.size(), 1u);
+    EXPECT_EQ(config.received[0].message, msg::kClose);
+}
+
+TEST_F(LanternTest, ClosePostedByAnotherProgramEndsIt) {
+    const auto lantern = start();
+    ASSERT_TRUE(platform::post(names::kTitleLantern, msg::kClose));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 2000));
+    EXPECT_FALSE(lantern->trayIcon().isVisible());
+}
+
+}  // namespace
+}  // namespace zr::tray

@@ -1,0 +1,31 @@
+// OSD_PNG: the on-screen display. It holds the title "ZR440_OSD_PNG" and
+// shows the pictures the device service sends it, from the OSD folder of
+// the program folder. A second start ends at once.
+#include "core/names.hpp"
+#include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
+#include "platform/qt/display.hpp"
+#include "tools/osd/osd_window.hpp"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    using namespace zr;
+    if (!platform::runtimeFolder()) {
+        std::fprintf(stderr, "OSD_PNG: the runtime folder is missing or not private\n");
+        return 1;
+    }
+    if (platform::titlePresent(names::kTitleOsd)) return 0;
+    if (!platform::displayAvailable()) {
+        std::fprintf(stderr, "OSD_PNG: no display to show pictures on\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), [] { QApplication::quit(); });
+    // Another copy may have taken the title while this one started.
+    if (!window.titleHeld()) return 0;
+    return QApplication::exec();
+}

@@ -1,0 +1,124 @@
+#include "tray/lantern_wnd.hpp"
+
+#include "core/names.hpp"
+#include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
+#include "platform/launch.hpp"
+#include "tray/lantern_texts.hpp"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace zr::tray {
+namespace {
+
+void bringToFront(QWidget& window) {
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+std::int64_t mouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger: return kLeftButtonDown;
+        case QSystemTrayIcon::DoubleClick: return kLeftButtonDoubleClick;
+        case QSystemTrayIcon::Context: return kRightButtonDown;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void()> whenEnded)
+    : programFolder_(std::move(programFolder)), whenEnded_(std::move(whenEnded)), title_(*this, names::kTitleLantern) {
+    setGeometry(100, 100, 100, 100);
+
+    const LanternTexts texts = loadLanternTexts(programFolder_);
+    QAction* launch = menu_.addAction(texts.launch, this, [this] { OnCommand(kCommandLaunch); });
+    menu_.addSeparator();
+    menu_.addAction(texts.exit, this, [this] { OnCommand(kCommandExit); });
+    menu_.setDefaultAction(launch);
+
+    const auto icon = platform::resolveProgramPath(programFolder_, "res\\" + std::to_string(kTrayIconId) + ".png");
+    trayIcon_.setIcon(QIcon(QString::fromStdString(icon.string())));
+    trayIcon_.setToolTip(texts.name);
+    trayIcon_.setContextMenu(&menu_);
+    QObject::connect(&trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (const std::int64_t mouse = mouseMessageOf(reason); mouse != 0)
+            platform::postMessage(this, msg::kTrayNotify, kTrayIconId, mouse);
+    });
+    trayIcon_.show();
+    // The icon appears by itself when a notification area starts later.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        std::fprintf(stderr, "lantern: this desktop shows no notification area; the tray icon waits for one\n");
+}
+
+CLanternWnd::~CLanternWnd() { trayIcon_.hide(); }
+
+bool CLanternWnd::event(QEvent* event) {
+    static constexpr platform::MessageHandler<CLanternWnd> kMessageMap[] = {
+        {msg::kClose, &CLanternWnd::OnClose},
+        {msg::kTrayNotify, &CLanternWnd::OnTrayNotify},
+    };
+    if (platform::dispatchMessage(*this, kMessageMap, event)) return true;
+    return QWidget::event(event);
+}
+
+std::int64_t CLanternWnd::OnClose(const platform::Message&) {
+    if (ended_) return 0;
+    ended_ = true;
+    trayIcon_.hide();
+    if (whenEnded_) whenEnded_();
+    return 0;
+}
+
+std::int64_t CLanternWnd::OnTrayNotify(const platform::Message& message) {
+    switch (message.lParam) {
+        case kLeftButtonDown:
+            bringToFront(*LastActivePopup());
+            break;
+        case kLeftButtonDoubleClick:
+            Launch();
+            break;
+        case kRightButtonDown:
+            // The status icon itself opens the menu at the cursor.
+            bringToFront(*LastActivePopup());
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void CLanternWnd::OnCommand(int id) {
+    if (id == kCommandLaunch) Launch();
+    if (id == kCommandExit) Exit();
+}
+
+void CLanternWnd::Launch() {
+    if (platform::titlePresent(names::kTitleConfig)) {
+        platform::post(names::kTitleConfig, msg::kSysCommand, msg::kRestore, 0);
+        return;
+    }
+    platform::startDetached(programFolder_ / std::string(names::kExeConfig));
+}
+
+void CLanternWnd::Exit() {
+    trayIcon_.hide();
+    platform::post(names::kTitleConfig, msg::kClose, 0, 0);
+    platform::postMessage(this, msg::kClose);
+}
+
+// The window never shows itself; a visible window of the program (none
+// but the menu while it is open) is what the user last worked in.
+QWidget* CLanternWnd::LastActivePopup() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible() && window->isActiveWindow()) return window;
+    return this;
+}
+
+}  // namespace zr::tray

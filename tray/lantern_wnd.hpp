@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/qt/message_event.hpp"
+#include "platform/qt/window_title.hpp"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace zr::tray {
+
+// The mouse messages that the tray icon's notification carries in lParam.
+inline constexpr std::int64_t kLeftButtonDown = 0x201;
+inline constexpr std::int64_t kLeftButtonDoubleClick = 0x203;
+inline constexpr std::int64_t kRightButtonDown = 0x204;
+
+// The tray program's hidden main window, titled "ZR440 Lantern", and its
+// status icon. Other programs close it with WM_CLOSE; the icon's clicks
+// arrive as the notification message 2025; the menu's two commands open
+// Config or end it and the tray.
+class CLanternWnd final : public QWidget {
+public:
+    static constexpr int kTrayIconId = 129;
+    static constexpr int kCommandLaunch = 6001;
+    static constexpr int kCommandExit = 6006;
+
+    // `whenEnded` runs once the window has closed and its icon is gone.
+    CLanternWnd(std::filesystem::path programFolder, std::function<void()> whenEnded);
+    ~CLanternWnd() override;
+
+    bool titleHeld() const { return title_.held(); }
+    const QSystemTrayIcon& trayIcon() const { return trayIcon_; }
+    QMenu& menu() { return menu_; }
+
+    void OnCommand(int id);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    std::int64_t OnClose(const platform::Message& message);
+    std::int64_t OnTrayNotify(const platform::Message& message);
+    void Launch();
+    void Exit();
+    QWidget* LastActivePopup();
+
+    std::filesystem::path programFolder_;
+    std::function<void()> whenEnded_;
+    platform::WindowTitle title_;
+    QMenu menu_;
+    QSystemTrayIcon trayIcon_;
+    bool ended_ = false;
+};
+
+}  // namespace zr::tray
