@@ -1,6 +1,7 @@
 #include "config/config_dlg.hpp"
 
 #include "config/load_ready_dlg.hpp"
+#include "config/pages/macro_edit_dlg.hpp"
 #include "config/skin/caption_table.hpp"
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
@@ -11,6 +12,7 @@
 #include "platform/debug_output.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
+#include "platform/xkb_keyboard_layout.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,6 +82,7 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, Desktop& desk
       settingsFile_(platform::settingsFile()),
       desktop_(desktop),
       documents_(skin::LoadSkinDocuments(programFolder)),
+      keyNames_(platform::resolveProgramPath(programFolder, "table.xml"), platform::systemKeyboardLayout()),
       title_(static_cast<QWidget&>(*this), names::kTitleConfig),
       saved_(std::make_unique<ConfigRecord>()),
       working_(std::make_unique<ConfigRecord>()) {
@@ -126,7 +129,8 @@ void CConfigDlg::createButtons() {
 
 // Every page of the main window is made here, once, and placed where it shows.
 void CConfigDlg::createPages() {
-    macroPage_ = std::make_unique<MacroPage>(documents_, menus_, this);
+    macroPage_ = std::make_unique<MacroPage>(
+        documents_, menus_, [this](MacroSlot& copy, QWidget* parent) { return EditMacro(copy, parent); }, this);
     keyboard_ = std::make_unique<CKeyboardDlg>(documents_, menus_, this);
     keyPage_ = std::make_unique<KeyPage>(documents_, menus_, this);
     lightPage_ = std::make_unique<CLightOptionDlg>(documents_, menus_, this);
@@ -137,6 +141,13 @@ void CConfigDlg::createPages() {
     lightPage_->move(kLightPagePlace);
     demoPage_->move(kDemoPagePlace);
     for (int page = 0; page < kPageCount; ++page) pageWidget(page).hide();
+}
+
+bool CConfigDlg::EditMacro(MacroSlot& copy, QWidget* parent) {
+    const MacroEditorContext context{documents_, MacroEventNamer(documents_, keyNames_), clock_,
+                                     SwitchKeyChooser(documents_, keyNames_)};
+    CMacroEditDlg editor(copy, context, parent);
+    return editor.exec() == QDialog::Accepted;
 }
 
 QWidget& CConfigDlg::pageWidget(int page) const {
