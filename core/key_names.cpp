@@ -54,14 +54,19 @@ std::u16string keyName(int virtualKey, XmlDocument& keyTable, KeyboardLayout& la
     return character.empty() ? name : firstCharacter(character);
 }
 
-std::u16string mouseEventName(const MacroEvent& event, XmlDocument& strings) {
+std::string_view mouseEventKey(const MacroEvent& event) {
     switch (event.key) {
-        case kUsageMouseLeft: return strings.lookupText("VK", "Left_Button");
-        case kUsageMouseRight: return strings.lookupText("VK", "Right_Button");
-        case kUsageMouseMiddle: return strings.lookupText("VK", "Middle_Button");
-        case kUsageMouseWheel: return strings.lookupText("VK", event.action == 0 ? "Mouse_Wheel_UP" : "Mouse_Wheel_DOWN");
+        case kUsageMouseLeft: return "Left_Button";
+        case kUsageMouseRight: return "Right_Button";
+        case kUsageMouseMiddle: return "Middle_Button";
+        case kUsageMouseWheel: return event.action == 0 ? "Mouse_Wheel_UP" : "Mouse_Wheel_DOWN";
         default: return {};
     }
+}
+
+std::u16string mouseEventName(const MacroEvent& event, XmlDocument& strings) {
+    const std::string_view key = mouseEventKey(event);
+    return key.empty() ? std::u16string() : strings.lookupText("VK", key);
 }
 
 std::u16string eventName(const MacroEvent& event, XmlDocument& strings, XmlDocument& keyTable,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zr {
 
@@ -16,6 +17,9 @@ namespace zr {
 // layout prints on it. Control, navigation, keypad and modifier keys always
 // take the table's name, "VK:<hex>" when it lacks one.
 std::u16string keyName(int virtualKey, XmlDocument& keyTable, KeyboardLayout& layout);
+
+// The key of section "VK" that names a mouse event; empty for keyboard keys.
+std::string_view mouseEventKey(const MacroEvent& event);
 
 // The mouse's name of a macro event (section "VK"): empty for keyboard keys.
 std::u16string mouseEventName(const MacroEvent& event, XmlDocument& strings);

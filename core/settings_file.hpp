@@ -18,10 +18,11 @@ inline constexpr std::string_view kKeyDevicePlug = "DevicePlug";
 // Each operation takes the full path of a settings or configuration file,
 // opens it, reads or updates it, and closes it. Reads of a missing file,
 // section or key give the default; a write reports failure as false.
-bool ensureFile(const std::filesystem::path& path);
-bool writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
-bool writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
-                std::span<const std::uint8_t> bytes);
+[[nodiscard]] bool ensureFile(const std::filesystem::path& path);
+[[nodiscard]] bool writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                            int value);
+[[nodiscard]] bool writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                              std::span<const std::uint8_t> bytes);
 int readInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int fallback);
 bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
                std::span<std::uint8_t> bytes);
@@ -43,9 +44,10 @@ enum class RecordKeys { all, settings };
 void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys = RecordKeys::all);
 // All values in one atomic update; the file equals what the single writes
 // (52 for the whole record) give one after another.
-bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
+[[nodiscard]] bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path,
+                               RecordKeys keys = RecordKeys::all);
 
 int readDevicePlug(const std::filesystem::path& path);
-bool writeDevicePlug(const std::filesystem::path& path, int value);
+[[nodiscard]] bool writeDevicePlug(const std::filesystem::path& path, int value);
 
 }  // namespace zr

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "config/skin/bitmap_btn.hpp"
+#include "config/skin/bmp_menu.hpp"
+#include "config/skin/skin_documents.hpp"
+#include "config/skin/skin_window.hpp"
+#include "core/config_record.hpp"
+#include "platform/message.hpp"
+#include "platform/qt/message_event.hpp"
+
+#include <QBasicTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace zr::config {
+
+// Runs the macro editor modally on a copy of one slot; true when it ended with OK.
+using MacroEditorRun = std::function<bool(MacroSlot& copy, QWidget* parent)>;
+
+// The macro page of the main window: the seventeen G-keys of the current
+// profile, each with its function. A click opens the function menu of the
+// key: G1..G12 take any function (MACRO opens the macro editor on a copy of
+// the slot), G13..G17 only STANDARD or DISABLED. The keys can be edited only
+// in game mode. A timer lights the key under the mouse.
+class CMacroManageDlg : public QWidget {
+public:
+    static constexpr int kGKeys = 17;
+    static constexpr int kHoverPeriod = 200;  // ms, timer 532
+
+    CMacroManageDlg(const skin::SkinDocuments& documents, skin::MenuSlot& menus, MacroEditorRun editMacro,
+                    QWidget* parent = nullptr);
+    ~CMacroManageDlg() override;
+
+    // The main window's refresh: the group of the working record being shown
+    // (refreshed when it changed or `force` is set) and the game mode.
+    void SetGroup(GroupBlock* group, bool force = false);
+    void SetGameMode(bool gameMode);
+    // Shows every G-key's function.
+    void Refresh();
+    // One tick of the hover feedback, for the cursor at `screenPoint`.
+    void UpdateHover(QPoint screenPoint);
+
+    // The function of G-key g (0..16).
+    int FunctionOf(int g) const;
+    int selected() const { return selected_; }
+    bool gameMode() const { return gameMode_; }
+    skin::CBitmapBtn& button(int g) { return buttons_[static_cast<std::size_t>(g)]; }
+    skin::CBitmapBtn& picture(int g) { return pictures_[static_cast<std::size_t>(g)]; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    std::int64_t onCommand(const platform::Message& message);
+    std::int64_t onMenuChoice(const platform::Message& message);
+    void openMenu(int g);
+    void showFunction(int g, int code);
+    void setChecked(skin::CBitmapBtn& control, bool checked);
+    int gKeyOf(std::int64_t handle, bool& isPicture) const;
+
+    const skin::SkinDocuments& documents_;
+    skin::MenuSlot& menus_;
+    MacroEditorRun editMacro_;
+    skin::WindowSkin skin_;
+    std::array<skin::CBitmapBtn, kGKeys> buttons_;
+    std::array<skin::CBitmapBtn, kGKeys> pictures_;
+    GroupBlock* group_ = nullptr;
+    bool gameMode_ = true;
+    int selected_ = -1;
+    QBasicTimer hoverTimer_;
+
+    static const platform::MessageHandler<CMacroManageDlg> kMessages[2];
+};
+
+}  // namespace zr::config

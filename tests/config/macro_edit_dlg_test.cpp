@@ -1,0 +1,271 @@
+#include "config/pages/macro_edit_dlg.hpp"
+
+#include "config/pages/macro_slot_text.hpp"
+#include "config/skin/control_messages.hpp"
+#include "core/names.hpp"
+#include "platform/endpoint.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace zr::config {
+namespace {
+
+class HandClock final : public TickClock {
+public:
+    std::uint32_t now() override { return time; }
+    std::uint32_t time = 5000;
+};
+
+constexpr std::int64_t kA = 0x1E0041;
+constexpr std::int64_t kB = 0x300042;
+constexpr std::int64_t kC = 0x2E0043;
+constexpr std::int64_t kShift = 0x2A00A0;
+constexpr std::int64_t kPress = 0;
+constexpr std::int64_t kRelease = 128;
+
+// Names keys by their usage code, so lines read the same on every layout.
+QString usageName(const MacroEvent& event) { return QStringLiteral("K%1").arg(event.key, 2, 16, QChar(u'0')); }
+
+class MacroEditTest : public ::testing::Test {
+protected:
+    MacroEditTest() : slot(std::make_unique<MacroSlot>()) {
+        std::memset(slot.get(), 0, sizeof(MacroSlot));
+        slot->function = kFunctionMacro;
+    }
+
+    CMacroEditDlg& open() {
+        dialog = std::make_unique<CMacroEditDlg>(*slot, context);
+        dialog->show();
+        return *dialog;
+    }
+
+    void click(QWidget& control) { QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(3, 3)); }
+    void click(QStringView key) { click(dialog->control(key)); }
+    void stroke(std::int64_t w, std::int64_t l, std::uint32_t after = 0) {
+        clock.time += after;
+        platform::sendMessage(dialog.get(), msg::kKeystroke, w, l);
+    }
+    void record(std::initializer_list<std::pair<std::int64_t, std::int64_t>> strokes) {
+        click(u"BUTTON_RECORD");
+        for (const auto& [w, l] : strokes) stroke(w, l, 100);
+        click(u"BUTTON_RECORD");
+    }
+    void deliver() { QCoreApplication::sendPostedEvents(nullptr, platform::MessageEvent::kType); }
+
+    QStringList lines() const {
+        QStringList texts;
+        for (int i = 0; i < dialog->list().count(); ++i) texts << dialog->list().item(i)->text().trimmed();
+        return texts;
+    }
+
+    test::TempEnvironment environment;
+    skin::SkinDocuments documents = skin::LoadSkinDocuments(ZR_BIN_DIR);
+    HandClock clock;
+    std::optional<std::uint8_t> chosenKey;
+    int chooserRuns = 0;
+    std::uint8_t chooserGot = 0;
+    MacroEditorContext context{documents, usageName, clock, [this](std::uint8_t current, QWidget*) {
+                                   ++chooserRuns;
+                                   chooserGot = current;
+                                   return chosenKey;
+                               }};
+    std::unique_ptr<MacroSlot> slot;
+    std::unique_ptr<CMacroEditDlg> dialog;
+};
+
+TEST_F(MacroEditTest, OpensOnTheSlotWithItsNameModeAndEvents) {
+    SetMacroSlotName(*slot, QStringLiteral("Combo"));
+    slot->repeatMode = 2;
+    slot->events[0] = {0, 0x04, 50};
+    slot->events[1] = {1, 0x04, 0};
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ZR440_MACRO"));
+    EXPECT_TRUE(platform::titlePresent(names::kTitleMacro));
+    EXPECT_EQ(dialog->control(u"BUTTON_NAME").GetText(), QStringLiteral("Combo"));
+    EXPECT_FALSE(dialog->control(u"BUTTON_CHECK_ONE_TIME").checked);
+    EXPECT_TRUE(dialog->control(u"BUTTON_CHECK_CLICK_RUN").checked);
+    EXPECT_TRUE(dialog->control(u"BUTTON_CHECK_TIME").checked);
+    EXPECT_EQ(dialog->control(u"BUTTON_RECORD").GetText(), QStringLiteral("Record"));
+    ASSERT_EQ(dialog->list().count(), 2);
+    EXPECT_EQ(dialog->list().item(0)->text(), QStringLiteral("K04           ,500   "));
+    EXPECT_EQ(dialog->list().GetItemData(0), 131);
+    EXPECT_EQ(dialog->list().GetItemData(1), 132);
+    EXPECT_EQ(dialog->list().objectName(), QStringLiteral("LIST_MACRO"));
+
+    click(u"BUTTON_CHECK_PRESS_RUN");
+    EXPECT_EQ(slot->repeatMode, 1);
+    EXPECT_TRUE(dialog->control(u"BUTTON_CHECK_PRESS_RUN").checked);
+    EXPECT_FALSE(dialog->control(u"BUTTON_CHECK_CLICK_RUN").checked);
+}
+
+TEST_F(MacroEditTest, AnUnnamedMacroShowsTheNameButtonsOwnText) {
+    open();
+    EXPECT_EQ(dialog->control(u"BUTTON_NAME").GetText(), QStringLiteral("Unnamed"));
+}
+
+TEST_F(MacroEditTest, RecordingClearsTheListAndRecordsEachKeystrokeOnce) {
+    slot->events[0] = {0, 0x07, 0};
+    open();
+    click(u"BUTTON_RECORD");
+    EXPECT_TRUE(dialog->recording());
+    EXPECT_EQ(dialog->control(u"BUTTON_RECORD").GetText(), QStringLiteral("Stop"));
+    EXPECT_EQ(dialog->list().count(), 0);
+    stroke(kA, kPress);
+    stroke(kA, kPress, 30);  // held
+    stroke(kA, kRelease, 472);
+    click(u"BUTTON_RECORD");
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(lines(), (QStringList{"K04           ,510", "K04           ,0"}));
+    EXPECT_EQ(dialog->list().GetCurSel(), 1);
+    stroke(kB, kPress);  // after the stop
+    EXPECT_EQ(dialog->list().count(), 2);
+}
+
+TEST_F(MacroEditTest, WithoutRecordedPausesEveryPauseIsTenMilliseconds) {
+    open();
+    click(u"BUTTON_CHECK_TIME");
+    EXPECT_FALSE(dialog->control(u"BUTTON_CHECK_TIME").checked);
+    record({{kA, kPress}, {kA, kRelease}});
+    EXPECT_EQ(lines(), (QStringList{"K04           ,10", "K04           ,0"}));
+}
+
+TEST_F(MacroEditTest, AnUnbalancedRecordingIsDiscardedAtTheStop) {
+    open();
+    record({{kShift, kPress}, {kA, kPress}, {kA, kRelease}});
+    EXPECT_EQ(dialog->list().count(), 0);
+    EXPECT_EQ(slot->events[0].key, 0);
+}
+
+TEST_F(MacroEditTest, AKeyRecordedWithTheFirstLineSelectedIsInsertedAfterIt) {
+    open();
+    click(u"BUTTON_RECORD");
+    stroke(kA, kPress);
+    stroke(kB, kPress, 50);
+    stroke(kC, kPress, 50);
+    dialog->list().SetCurSel(0);
+    stroke(kA, kRelease, 300);
+    EXPECT_EQ(lines(), (QStringList{"K04           ,300", "K04           ,50", "K05           ,50",
+                                    "K06           ,0"}));
+    EXPECT_EQ(dialog->list().GetCurSel(), 1);
+    EXPECT_EQ(dialog->list().GetItemData(1), 132);
+}
+
+TEST_F(MacroEditTest, DeletingAReleaseTakesItsPressAndSelectsAsTheListNeeds) {
+    open();
+    record({{kA, kPress}, {kB, kPress}, {kB, kRelease}, {kA, kRelease}});
+    dialog->list().SetCurSel(2);
+    click(u"BUTTON_DELETE");
+    EXPECT_EQ(lines(), (QStringList{"K04           ,100", "K04           ,0"}));
+    EXPECT_EQ(dialog->list().GetCurSel(), 1);
+
+    dialog->list().SetCurSel(0);
+    click(u"BUTTON_DELETE");
+    EXPECT_EQ(dialog->list().count(), 0);
+    EXPECT_EQ(dialog->list().GetCurSel(), -1);
+    click(u"BUTTON_DELETE");  // nothing selected: nothing happens
+}
+
+TEST_F(MacroEditTest, ADoubleClickOnTheKeyColumnChangesTheKeyAndItsPartner) {
+    open();
+    record({{kA, kPress}, {kB, kPress}, {kA, kRelease}, {kB, kRelease}});
+    chosenKey = 0x06;
+    platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 2, 0);
+    EXPECT_EQ(chooserGot, 0x04);
+    EXPECT_EQ(lines(), (QStringList{"K06           ,100", "K05           ,100", "K06           ,100", "K05           ,0"}));
+    EXPECT_EQ(dialog->list().GetCurSel(), 2);
+
+    chosenKey.reset();  // cancelled
+    platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 1, 0);
+    EXPECT_EQ(slot->events[1].key, 0x05);
+
+    click(u"BUTTON_RECORD");
+    platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 0);
+    EXPECT_EQ(chooserRuns, 2);  // not while recording
+}
+
+TEST_F(MacroEditTest, ADoubleClickOnTheDelayColumnEditsTheDelayInThePopup) {
+    slot->events[0] = {0, 0x04, 50};
+    slot->events[1] = {1, 0x04, 0};
+    open();
+    QApplication::setActiveWindow(dialog.get());
+    platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 1);
+    CMacroDelayEdit& popup = dialog->delayPopup();
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_TRUE(popup.active());
+    EXPECT_EQ(popup.value(), 500);
+    EXPECT_EQ(popup.editButton().GetText(), QStringLiteral("500"));
+    const QRect line = dialog->list().GetItemRect(0);
+    EXPECT_EQ(popup.pos(), dialog->list().viewport()->mapToGlobal(line.topLeft()) + QPoint(125, 0));
+
+    click(popup.upButton());
+    click(popup.upButton());
+    click(popup.downButton());
+    EXPECT_EQ(popup.value(), 510);
+    popup.hide();  // a click elsewhere closes the popup
+    EXPECT_FALSE(popup.active());
+    deliver();
+    EXPECT_EQ(slot->events[0].delay, 51);
+    EXPECT_EQ(lines().front(), QStringLiteral("K04           ,510"));
+}
+
+TEST(MacroDelayEdit, TheValueStaysBetweenNothingAndTheLongestDelay) {
+    const std::pair<int, int> raised[] = {{0, 10}, {655330, 655340}, {655340, 655350}, {655350, 655350}};
+    for (const auto& [from, to] : raised) EXPECT_EQ(CMacroDelayEdit::Raised(from), to) << from;
+    const std::pair<int, int> lowered[] = {{10, 0}, {11, 1}, {15, 5}, {0, 0}, {655350, 655340}};
+    for (const auto& [from, to] : lowered) EXPECT_EQ(CMacroDelayEdit::Lowered(from), to) << from;
+}
+
+TEST_F(MacroEditTest, ResetClearsTheWholeSlotButKeepsAStartedRecordingRunning) {
+    SetMacroSlotName(*slot, QStringLiteral("Old"));
+    slot->repeatMode = 1;
+    slot->events[0] = {0, 0x04, 50};
+    open();
+    click(u"BUTTON_CHECK_TIME");
+    click(u"BUTTON_RECORD");
+    click(u"BUTTON_RESET");
+    MacroSlot zero;
+    std::memset(&zero, 0, sizeof zero);
+    EXPECT_EQ(std::memcmp(slot.get(), &zero, sizeof zero), 0);
+    EXPECT_EQ(dialog->list().count(), 0);
+    EXPECT_TRUE(dialog->control(u"BUTTON_CHECK_TIME").checked);
+    EXPECT_TRUE(dialog->control(u"BUTTON_CHECK_ONE_TIME").checked);
+    EXPECT_EQ(dialog->control(u"BUTTON_NAME").GetText(), QStringLiteral("Unnamed"));
+    EXPECT_EQ(dialog->control(u"BUTTON_RECORD").GetText(), QStringLiteral("Record"));
+    EXPECT_TRUE(dialog->recording());
+    stroke(kA, kPress);
+    EXPECT_EQ(dialog->list().count(), 1);
+}
+
+TEST_F(MacroEditTest, OkAcceptsCancelAndAClosingMessageReject) {
+    open();
+    click(u"BUTTON_OK");
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    open();
+    click(u"BUTTON_CANCEL");
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    open();
+    dialog->setResult(QDialog::Accepted);
+    ASSERT_TRUE(platform::post(names::kTitleMacro, msg::kClose));
+    QTRY_VERIFY(dialog->isHidden());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(MacroEditTest, KeysTypedWhileRecordingNeverCloseTheDialog) {
+    open();
+    click(u"BUTTON_RECORD");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+    click(u"BUTTON_RECORD");
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace zr::config

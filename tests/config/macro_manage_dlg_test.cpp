@@ -1,0 +1,184 @@
+#include "config/pages/macro_manage_dlg.hpp"
+
+#include "config/pages/macro_slot_text.hpp"
+#include "config/skin/control_messages.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace zr::config {
+namespace {
+
+constexpr int kG3 = 2;
+constexpr int kG13 = 12;
+
+// The page on the program folder's own skin, with a macro editor that the
+// test answers.
+class MacroManageTest : public ::testing::Test {
+protected:
+    MacroManageTest() : record(std::make_unique<ConfigRecord>()) {
+        setDefaults(*record);
+        window.resize(900, 400);
+        page = std::make_unique<CMacroManageDlg>(
+            documents, menus,
+            [this](MacroSlot& copy, QWidget*) {
+                ++editorRuns;
+                SetMacroSlotName(copy, QStringLiteral("Hello"));
+                copy.events[0] = {0, 0x04, 5};
+                return editorAnswer;
+            },
+            &window);
+        window.show();
+        page->SetGroup(&group());
+        page->SetGameMode(true);
+    }
+
+    GroupBlock& group() { return record->groups[1]; }
+
+    void click(QWidget& control) { QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    // What the menu posts when the user chooses an item (and a sub-item).
+    void choose(int top, int sub = 0) {
+        platform::sendMessage(page.get(), msg::kMenuChoice, 0, msg::makeLong(sub, top));
+    }
+
+    QStringList menuTexts() const {
+        QStringList texts;
+        for (const auto& item : menus.menu()->items()) texts << item.text;
+        return texts;
+    }
+
+    test::TempEnvironment environment;
+    skin::SkinDocuments documents = skin::LoadSkinDocuments(ZR_BIN_DIR);
+    skin::MenuSlot menus;
+    std::unique_ptr<ConfigRecord> record;
+    QWidget window;
+    std::unique_ptr<CMacroManageDlg> page;
+    bool editorAnswer = true;
+    int editorRuns = 0;
+};
+
+TEST_F(MacroManageTest, TheRefreshShowsEachKeysFunctionAndLightsTheAssignedOnes) {
+    group().macros[0].function = kFunctionMacro;
+    SetMacroSlotName(group().macros[0], QStringLiteral("Combo"));
+    group().macros[1].function = 95;
+    group().exKeyBtnFun[0] = kFunctionDisabled;
+    page->SetGroup(&group(), true);
+
+    EXPECT_EQ(page->button(0).GetText(), QStringLiteral("Macro"));
+    EXPECT_EQ(page->button(0).toolTip(), QStringLiteral("Combo"));
+    EXPECT_EQ(page->button(1).GetText(), QStringLiteral("Save As"));
+    EXPECT_TRUE(page->button(1).toolTip().isEmpty());
+    EXPECT_EQ(page->button(kG3).GetText(), QStringLiteral("Standard"));
+    EXPECT_EQ(page->button(kG13).GetText(), QStringLiteral("Disabled"));
+    EXPECT_TRUE(page->picture(0).checked);
+    EXPECT_TRUE(page->picture(1).checked);
+    EXPECT_FALSE(page->picture(kG3).checked);
+    EXPECT_TRUE(page->picture(kG13).checked);
+}
+
+TEST_F(MacroManageTest, TheMenuOfAMacroKeyOffersEveryFunctionWithTheThreeSubLists) {
+    click(page->button(kG3));
+    ASSERT_NE(menus.menu(), nullptr);
+    EXPECT_EQ(page->selected(), kG3);
+    EXPECT_EQ(menuTexts(), (QStringList{"Macro", "Web Browser", "System", "Office", "E-mail", "Calculator",
+                                        "Computer", "Standard", "Disabled"}));
+    const auto& items = menus.menu()->items();
+    EXPECT_EQ(items[1].subItems.size(), 9u);
+    EXPECT_EQ(items[2].subItems.size(), 3u);
+    ASSERT_EQ(items[3].subItems.size(), 17u);
+    EXPECT_EQ(items[3].subItems.front().id, 81u);
+    EXPECT_EQ(items[3].subItems.back().id, 97u);
+    EXPECT_EQ(menus.menu()->rows(), 9);
+    const QRect field(page->button(kG3).mapToGlobal(QPoint(0, 0)), page->button(kG3).size());
+    EXPECT_EQ(menus.menu()->geometry().topLeft(), QPoint(field.left() - 2, field.bottom() + 1 - 4));
+
+    choose(80, 95);
+    EXPECT_EQ(menus.menu(), nullptr);
+    EXPECT_EQ(group().macros[kG3].function, 95);
+    EXPECT_EQ(page->button(kG3).GetText(), QStringLiteral("Save As"));
+    EXPECT_TRUE(page->picture(kG3).checked);
+    EXPECT_EQ(editorRuns, 0);
+}
+
+TEST_F(MacroManageTest, AnExtraKeyIsOnlyStandardOrDisabledAndStaysLitWhenDisabled) {
+    click(page->button(kG13));
+    ASSERT_NE(menus.menu(), nullptr);
+    EXPECT_EQ(menuTexts(), (QStringList{"Standard", "Disabled"}));
+    click(*menus.menu()->rowButton(1));
+    QCoreApplication::sendPostedEvents(page.get(), platform::MessageEvent::kType);
+    EXPECT_EQ(group().exKeyBtnFun[0], kFunctionDisabled);
+    EXPECT_TRUE(page->picture(kG13).checked);
+    page->UpdateHover(QPoint(-1000, -1000));
+    EXPECT_TRUE(page->picture(kG13).checked);
+}
+
+TEST_F(MacroManageTest, MacroRunsTheEditorOnACopyAndACancelChangesNothing) {
+    group().macros[kG3].function = 112;
+    page->SetGroup(&group(), true);
+    const auto before = std::make_unique<MacroSlot>(group().macros[kG3]);
+    click(page->button(kG3));
+    editorAnswer = false;
+    choose(kFunctionMacro);
+    EXPECT_EQ(editorRuns, 1);
+    EXPECT_EQ(std::memcmp(before.get(), &group().macros[kG3], sizeof(MacroSlot)), 0);
+    EXPECT_EQ(page->button(kG3).GetText(), QStringLiteral("E-mail"));
+
+    editorAnswer = true;
+    click(page->button(kG3));
+    choose(kFunctionMacro);
+    EXPECT_EQ(group().macros[kG3].function, kFunctionMacro);
+    EXPECT_EQ(group().macros[kG3].events[0].key, 0x04);
+    EXPECT_EQ(page->button(kG3).toolTip(), QStringLiteral("Hello"));
+
+    click(page->button(kG3));
+    choose(112);
+    EXPECT_EQ(group().macros[kG3].function, 112);
+    EXPECT_TRUE(page->button(kG3).toolTip().isEmpty());
+}
+
+TEST_F(MacroManageTest, OutsideGameModeNoKeyOpensAMenu) {
+    page->SetGameMode(false);
+    for (int g = 0; g < CMacroManageDlg::kGKeys; ++g) EXPECT_FALSE(page->button(g).isEnabled()) << g;
+    click(page->picture(kG3));
+    click(page->button(kG3));
+    EXPECT_EQ(menus.menu(), nullptr);
+    EXPECT_EQ(page->selected(), -1);
+    choose(95);  // a stray choice without a selected key
+    EXPECT_EQ(group().macros[kG3].function, kFunctionStandard);
+}
+
+TEST_F(MacroManageTest, TheKeyUnderTheMouseOrWithTheOpenMenuLightsUp) {
+    const QPoint overG3 = page->picture(kG3).mapToGlobal(QPoint(3, 3));
+    page->UpdateHover(overG3);
+    EXPECT_TRUE(page->picture(kG3).checked);
+    EXPECT_TRUE(page->button(kG3).checked);
+    page->UpdateHover(QPoint(-1000, -1000));
+    EXPECT_FALSE(page->picture(kG3).checked);
+    EXPECT_FALSE(page->button(kG3).checked);
+
+    click(page->button(5));
+    page->UpdateHover(overG3);
+    EXPECT_TRUE(page->button(5).checked);
+    EXPECT_FALSE(page->button(kG3).checked);
+}
+
+TEST_F(MacroManageTest, AMenuThatWouldLeaveTheScreenOpensAboveItsButton) {
+    const QRect area = window.screen()->availableGeometry();
+    QWidget& field = page->button(5);
+    window.move(area.left(), area.bottom() - field.mapTo(&window, QPoint(0, field.height())).y() - 10);
+    QCoreApplication::processEvents();
+    click(field);
+    ASSERT_NE(menus.menu(), nullptr);
+    const QRect onScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
+    EXPECT_EQ(menus.menu()->geometry().bottom() + 1, onScreen.top() + 2);
+}
+
+}  // namespace
+}  // namespace zr::config
