@@ -7,9 +7,7 @@
 #include "hid/service/keyboard_events.hpp"
 #include "hid/upload.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace zr::hid {
 
@@ -211,10 +209,8 @@ void HidService::keyboardEvent(std::uint8_t code) {
     }
 }
 
-void HidService::store(std::string_view occasion, const std::function<bool()>& write) {
-    errno = 0;
-    const bool written = write();
-    const int error = errno;
+void HidService::store(std::string_view occasion, const std::function<FileResult()>& write) {
+    const FileResult written = write();
     if (written) {
         writeFailing_ = false;
         return;
@@ -224,7 +220,7 @@ void HidService::store(std::string_view occasion, const std::function<bool()>& w
     if (writeFailing_) return;
     writeFailing_ = true;
     diagnostics_.error("Hid: cannot write the settings file \"" + folders_.settingsFile.string() + "\" (" +
-                       std::string(occasion) + "): " + (error != 0 ? std::strerror(error) : "unknown error") + "\n");
+                       std::string(occasion) + "): " + written.reason() + "\n");
 }
 
 void HidService::postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
