@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "config/skin/control_messages.hpp"
+
 #include <climits>
 #include <cstdint>
 
