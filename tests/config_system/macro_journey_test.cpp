@@ -54,7 +54,7 @@ constexpr std::uint8_t kUsageI = 0x0C;
 class MacroJourney : public ::testing::Test {
 protected:
     void SetUp() override {
-        xdotool_ = test::findOnPath("xdotool");
+        xdotool_ = test::findOnPath("xdotool").value_or("");
         if (!test::onPath("Xvfb") || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool missing";
         server_ = std::make_unique<test::VirtualXServer>();
         ASSERT_TRUE(server_->display());
