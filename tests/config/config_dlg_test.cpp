@@ -493,15 +493,23 @@ TEST_F(ConfigDlgTest, AfterADisplayChangeTheWindowAndItsBoxesAreCentredAgain) {
 }
 
 // An idle window on the macro page runs no timer at all.
-TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimer) {
+// Only the macro page's hover feedback runs, every 200 ms.
+TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimerButItsHoverFeedback) {
     start();
     harness.showPage(3);
     harness.showPage(0);
     const auto* dispatcher = QAbstractEventDispatcher::instance();
     std::vector<QObject*> objects{&window()};
     for (QObject* child : window().findChildren<QObject*>()) objects.push_back(child);
-    for (QObject* object : objects)
-        EXPECT_TRUE(dispatcher->registeredTimers(object).isEmpty()) << object->metaObject()->className();
+    for (QObject* object : objects) {
+        const auto timers = dispatcher->registeredTimers(object);
+        if (object == &window().macroPage()) {
+            ASSERT_EQ(timers.size(), 1);
+            EXPECT_EQ(timers.front().interval, CMacroManageDlg::kHoverPeriod);
+            continue;
+        }
+        EXPECT_TRUE(timers.isEmpty()) << object->metaObject()->className();
+    }
 }
 
 }  // namespace
