@@ -22,7 +22,7 @@ constexpr QStringView kSection = u"SWITCH_KEY_DLG";
 }  // namespace
 
 const platform::MessageHandler<CSwitchKeyDlg> CSwitchKeyDlg::kMessages[3] = {
-    {msg::kKeystroke, &CSwitchKeyDlg::onKeystroke},
+    {pawl::kKeystroke, &CSwitchKeyDlg::onKeystroke},
     {msg::kCommand, &CSwitchKeyDlg::onCommand},
     {msg::kClose, &CSwitchKeyDlg::onClose},
 };
