@@ -102,8 +102,9 @@ bool CConfigDlg::OnInitDialog() {
 
     skin_ = skin::SkinWindow(*this, documents_, kSection);
     // The over background gets its captions after the first frame (paintOverCaptions).
+    overCaptions_ = skin::MainWindowCaptionRules(documents_);
     QImage notYet;
-    skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, skin::MainWindowCaptionRules(documents_));
+    skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, overCaptions_);
     createButtons();
     createPages();
     loadWorkingCopy();
@@ -337,7 +338,14 @@ void CConfigDlg::Upload() {
 void CConfigDlg::Import() {
     const auto path = desktop_.chooseFileToOpen(this);
     if (!path) return;
-    *working_ = importConfiguration(*path);
+    // A file that is no configuration would put defaults in place of the
+    // user's work; it is refused and the working copy stays.
+    const ImportResult imported = importConfiguration(*path, *working_);
+    if (!imported) {
+        showMessage(imported.refusal == ImportRefusal::notConfiguration ? BoxText::NotConfiguration
+                                                                        : BoxText::ReadFailed);
+        return;
+    }
     RefreshAll(true);
 }
 
@@ -488,11 +496,17 @@ void CConfigDlg::paintEvent(QPaintEvent*) {
 }
 
 // The glowing captions of the hovered buttons take longer to draw than all
-// the rest of the start: the window shows first, and its buttons get their
-// hover and pressed pictures right after.
+// the rest of the start: the window shows first, then draws them one at a
+// time between other events, so that it answers the user meanwhile, and
+// its buttons get their hover and pressed pictures at the end.
 void CConfigDlg::paintOverCaptions() {
-    QImage done;
-    skin::PaintCaptionTable(done, skin_.over, documents_, kSection, skin::MainWindowCaptionRules(documents_));
+    if (overCaption_ < overCaptions_.size()) {
+        QImage done;
+        skin::PaintCaptionTable(done, skin_.over, documents_, kSection, {&overCaptions_[overCaption_], 1});
+        ++overCaption_;
+        QTimer::singleShot(0, this, [this] { paintOverCaptions(); });
+        return;
+    }
     for (skin::CBitmapBtn& each : buttons_) {
         each.SetPictures(nullptr, &skin_.over, &skin_.over, nullptr, each.geometry());
         each.update();

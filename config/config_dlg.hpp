@@ -12,6 +12,7 @@
 #include "config/pages/lighting_texts.hpp"
 #include "config/skin/bitmap_btn.hpp"
 #include "config/skin/bmp_menu.hpp"
+#include "config/skin/caption_table.hpp"
 #include "config/skin/skin_documents.hpp"
 #include "config/skin/skin_window.hpp"
 #include "core/config_record.hpp"
@@ -156,6 +157,8 @@ private:
     int page_ = 0;
     QPointer<CLoadFinishDlg> progressBox_;
     bool painted_ = false;
+    std::vector<skin::CaptionRule> overCaptions_;
+    std::size_t overCaption_ = 0;  // the next one to draw
     bool overCaptionsPainted_ = false;
 
     static const platform::MessageHandler<CConfigDlg> kMessages[8];

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "config/skin/control_messages.hpp"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "config/skin/control_messages.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -11,7 +15,6 @@ class QLineEdit;
 
 namespace zr::msg {
 
-inline constexpr std::uint32_t kPopupDone = 1283;  // popup -> owner: wParam the popup, lParam 0 or -1 (cancelled)
 inline constexpr std::int64_t kEditChange = 0x0300;  // EN_CHANGE, the high word of a command's wParam
 
 }  // namespace zr::msg
