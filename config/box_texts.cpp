@@ -9,6 +9,8 @@ BoxTextEntry BoxTextEntryOf(BoxText text) {
         case BoxText::Upload: return {u"LOAD_FINISH_DLG", u"STR_LOAD", true};
         case BoxText::UploadFinished: return {u"LOAD_FINISH_DLG", u"STR_PROMPT", false};
         case BoxText::WriteFailed: return {u"WARN_TEXT", u"STR_WRITE_FAILED", false};
+        case BoxText::ReadFailed: return {u"WARN_TEXT", u"STR_READ_FAILED", false};
+        case BoxText::NotConfiguration: return {u"WARN_TEXT", u"STR_NOT_CONFIGURATION", false};
     }
     return {};
 }

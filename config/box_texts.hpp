@@ -14,6 +14,8 @@ enum class BoxText {
     Upload,          // the keyboard's configuration is being read
     UploadFinished,  // the read has ended; the box leaves its loading state
     WriteFailed,     // the settings or a configuration file could not be written
+    ReadFailed,        // the file chosen for import cannot be read
+    NotConfiguration,  // the file chosen for import holds no configuration
 };
 
 // Where the box's text of a situation lies in the string table, and whether

@@ -2,9 +2,11 @@
 
 #include "core/settings_file.hpp"
 
+#include <memory>
+
 namespace zr {
 
-bool exportConfiguration(const ConfigRecord& record, const std::filesystem::path& path) {
+FileResult exportConfiguration(const ConfigRecord& record, const std::filesystem::path& path) {
     return writeRecord(record, path);
 }
 
@@ -14,6 +16,18 @@ ConfigRecord importConfiguration(const std::filesystem::path& path) {
     readRecord(record, path);
     clamp(record);
     return record;
+}
+
+ImportResult importConfiguration(const std::filesystem::path& path, ConfigRecord& record) {
+    std::string bytes;
+    if (const FileResult read = readRegularFile(path, bytes); !read)
+        return {ImportRefusal::unreadable, read.reason()};
+    auto imported = std::make_unique<ConfigRecord>();
+    setDefaults(*imported);
+    if (readRecord(*imported, ProfileDocument::parse(bytes)) == 0) return {ImportRefusal::notConfiguration, {}};
+    clamp(*imported);
+    record = *imported;
+    return {};
 }
 
 }  // namespace zr

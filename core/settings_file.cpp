@@ -14,7 +14,7 @@ std::span<const std::uint8_t> asSpan(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-bool editProfile(const std::filesystem::path& path, const std::function<void(ProfileDocument&)>& edit) {
+FileResult editProfile(const std::filesystem::path& path, const std::function<void(ProfileDocument&)>& edit) {
     return updateFile(path, [&](std::string_view current) {
         ProfileDocument document = ProfileDocument::parse(asSpan(current));
         edit(document);
@@ -45,6 +45,11 @@ void forEachRecordValue(Record& record, RecordKeys keys, IntVisitor&& onInt, Blo
     }
 }
 
+bool holdsNumber(std::u16string_view value) {
+    if (!value.empty() && (value.front() == u'-' || value.front() == u'+')) value.remove_prefix(1);
+    return !value.empty() && value.front() >= u'0' && value.front() <= u'9';
+}
+
 int readInt(const ProfileDocument& document, std::string_view section, std::string_view key, int fallback) {
     const auto value = document.value(section, key);
     return value ? parseProfileInt(*value, fallback) : fallback;
@@ -57,17 +62,17 @@ ProfileDocument loadProfile(const std::filesystem::path& path) {
     return bytes ? ProfileDocument::parse(asSpan(*bytes)) : ProfileDocument();
 }
 
-bool ensureFile(const std::filesystem::path& path) {
+FileResult ensureFile(const std::filesystem::path& path) {
     return updateFile(path, [](std::string_view current) {
         return current.empty() ? std::string("\xFF\xFE") : std::string(current);
     });
 }
 
-bool writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value) {
+FileResult writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value) {
     return editProfile(path, [&](ProfileDocument& document) { document.set(section, key, std::to_string(value)); });
 }
 
-bool writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+FileResult writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
                 std::span<const std::uint8_t> bytes) {
     return editProfile(path, [&](ProfileDocument& document) { document.set(section, key, formatBlock(bytes)); });
 }
@@ -95,15 +100,20 @@ std::u16string readString(const ProfileDocument& document, std::string_view sect
     return std::u16string(text.substr(0, kMaxStringUnits));
 }
 
-void readRecord(ConfigRecord& record, const ProfileDocument& document) {
+int readRecord(ConfigRecord& record, const ProfileDocument& document) {
+    int found = 0;
     forEachRecordValue(
         record, RecordKeys::all,
         [&](std::string_view section, std::string_view key, std::uint8_t& field, int fallback) {
+            const auto value = document.value(section, key);
+            if (value && holdsNumber(*value)) ++found;
             field = static_cast<std::uint8_t>(readInt(document, section, key, fallback) & 0xFF);
         },
         [&](std::string_view section, std::string_view key, auto& block) {
-            if (const auto value = document.value(section, key)) parseBlock(*value, asWritableBytes(block));
+            const auto value = document.value(section, key);
+            if (value && parseBlock(*value, asWritableBytes(block))) ++found;
         });
+    return found;
 }
 
 void readRecord(ConfigRecord& record, const std::filesystem::path& path) { readRecord(record, loadProfile(path)); }
@@ -119,13 +129,13 @@ void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKe
         });
 }
 
-bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys) {
+FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys) {
     return editProfile(path, [&](ProfileDocument& document) { writeRecord(record, document, keys); });
 }
 
 int readDevicePlug(const std::filesystem::path& path) { return readInt(path, kSectionSetting, kKeyDevicePlug, 0); }
 
-bool writeDevicePlug(const std::filesystem::path& path, int value) {
+FileResult writeDevicePlug(const std::filesystem::path& path, int value) {
     return writeInt(path, kSectionSetting, kKeyDevicePlug, value);
 }
 

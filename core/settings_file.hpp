@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config_record.hpp"
+#include "core/file_update.hpp"
 #include "core/profile_document.hpp"
 
 #include <cstdint>
@@ -17,12 +18,11 @@ inline constexpr std::string_view kKeyDevicePlug = "DevicePlug";
 
 // Each operation takes the full path of a settings or configuration file,
 // opens it, reads or updates it, and closes it. Reads of a missing file,
-// section or key give the default; a write reports failure as false.
-[[nodiscard]] bool ensureFile(const std::filesystem::path& path);
-[[nodiscard]] bool writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key,
-                            int value);
-[[nodiscard]] bool writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
-                              std::span<const std::uint8_t> bytes);
+// section or key give the default; a write that fails says why.
+FileResult ensureFile(const std::filesystem::path& path);
+FileResult writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
+FileResult writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                std::span<const std::uint8_t> bytes);
 int readInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int fallback);
 bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
                std::span<std::uint8_t> bytes);
@@ -35,8 +35,9 @@ std::u16string readString(const ProfileDocument& document, std::string_view sect
 ProfileDocument loadProfile(const std::filesystem::path& path);
 
 // Every key of the record except "DevicePlug". Reading does not set defaults
-// and does not clamp: callers use setDefaults, readRecord, clamp.
-void readRecord(ConfigRecord& record, const ProfileDocument& document);
+// and does not clamp: callers use setDefaults, readRecord, clamp. Returns how
+// many of the record's keys the document holds with a readable value.
+int readRecord(ConfigRecord& record, const ProfileDocument& document);
 void readRecord(ConfigRecord& record, const std::filesystem::path& path);
 // Which keys a write covers: the whole record, or only section "Setting".
 enum class RecordKeys { all, settings };
@@ -44,10 +45,9 @@ enum class RecordKeys { all, settings };
 void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys = RecordKeys::all);
 // All values in one atomic update; the file equals what the single writes
 // (52 for the whole record) give one after another.
-[[nodiscard]] bool writeRecord(const ConfigRecord& record, const std::filesystem::path& path,
-                               RecordKeys keys = RecordKeys::all);
+FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
 
 int readDevicePlug(const std::filesystem::path& path);
-[[nodiscard]] bool writeDevicePlug(const std::filesystem::path& path, int value);
+FileResult writeDevicePlug(const std::filesystem::path& path, int value);
 
 }  // namespace zr

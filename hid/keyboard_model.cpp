@@ -194,9 +194,9 @@ bool KeyboardModel::load(const std::filesystem::path& file) {
 }
 
 bool KeyboardModel::save(const std::filesystem::path& file) const {
-    return updateFile(file, [&](std::string_view) {
+    return static_cast<bool>(updateFile(file, [&](std::string_view) {
         return std::string(reinterpret_cast<const char*>(memory_.data()), memory_.size());
-    });
+    }));
 }
 
 }  // namespace zr

@@ -15,8 +15,9 @@ namespace zr::platform {
 
 enum class BindError { None, NoRuntimeFolder, BadTitle, AlreadyBound, SocketFailed };
 
-// A titled window of this system: a datagram socket in the runtime folder named
-// by the exact title. The title is held while the endpoint lives; other
+// A titled window of this system: a datagram socket named by the exact title
+// in the runtime folder's own folder for titles ("titles/"), apart from the
+// bus and the locks, so no title can take their place. The title is held while the endpoint lives; other
 // programs of the same user find it and post messages to it. The receive side
 // is a file descriptor and a non-blocking receive, so any event loop can
 // drive it.
@@ -57,11 +58,20 @@ private:
 // Whether a live program holds the title; a socket left by a dead one does not count.
 bool titlePresent(std::string_view title);
 
-// Posts a message; false when no program holds the title (the message is dropped).
+enum class PostResult { delivered, noReceiver, queueFull };
+
+// Posts a message without ever waiting: a missing receiver, or one whose
+// queue is full, drops it, as a full window queue does.
+PostResult tryPost(std::string_view title, const Message& message);
+// True when the message was delivered.
 bool post(std::string_view title, std::uint32_t message, std::int64_t wParam = 0, std::int64_t lParam = 0);
 bool post(std::string_view title, const Message& message);
 
-// WM_COPYDATA: the block travels with the message.
+// WM_COPYDATA: the block travels with the message. Sent, not posted: it
+// waits a short moment for room in a full queue, then is dropped.
 bool sendCopyData(std::string_view title, std::uint64_t tag, std::span<const std::uint8_t> block);
+
+// The folder of the titled endpoints, created private when missing.
+std::optional<std::filesystem::path> titlesFolder();
 
 }  // namespace zr::platform

@@ -65,6 +65,10 @@ std::optional<BusPacket> BusClient::receive() {
             return std::nullopt;
         }
         auto packet = decodeBusPacket({buffer, static_cast<std::size_t>(n)});
+        if (packet && packet->kind == BusKind::Refused) {
+            refused_ = true;
+            connected_ = false;
+        }
         if (packet && packet->kind == BusKind::OutputReport) return packet;
     }
 }

@@ -34,8 +34,10 @@ public:
     // OutputReport), or nothing when none is waiting. Packets that do not
     // decode are skipped.
     std::optional<BusPacket> receive();
-    // False once the library closed the connection (it stopped monitoring or ended).
+    // False once the library closed the connection (it stopped monitoring or
+    // ended, or refused us because the bus was full).
     bool connected() const { return connected_; }
+    bool refused() const { return refused_; }
 
 private:
     explicit BusClient(UniqueFd socket) : socket_(std::move(socket)) {}
@@ -43,6 +45,7 @@ private:
 
     UniqueFd socket_;
     bool connected_ = true;
+    bool refused_ = false;
 };
 
 }  // namespace zr::hid

@@ -19,6 +19,7 @@ std::optional<std::size_t> payloadSize(std::uint8_t kind) {
     case BusKind::Announce: return kBusAnnounceSize;
     case BusKind::InputReport:
     case BusKind::OutputReport: return kReportSize;
+    case BusKind::Refused: return 0;
     }
     return std::nullopt;
 }
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> encodeBusPacket(const BusPacket& packet) {
         putU16(out, packet.info.productId);
         putU16(out, packet.info.usagePage);
         putU16(out, packet.info.usage);
-    } else {
+    } else if (size == kReportSize) {
         out.insert(out.end(), packet.report.begin(), packet.report.end());
     }
     return out;
@@ -54,7 +55,7 @@ std::optional<BusPacket> decodeBusPacket(std::span<const std::uint8_t> bytes) {
     const auto payload = bytes.subspan(kBusHeaderSize);
     if (packet.kind == BusKind::Announce) {
         packet.info = InterfaceInfo{getU16(payload, 0), getU16(payload, 2), getU16(payload, 4), getU16(payload, 6)};
-    } else {
+    } else if (payload.size() == kReportSize) {
         std::copy(payload.begin(), payload.end(), packet.report.begin());
     }
     return packet;
@@ -69,7 +70,7 @@ BusPacket announcePacket(std::uint8_t interfaceNumber, const InterfaceInfo& info
 }
 
 std::optional<BusPacket> reportPacket(BusKind kind, std::uint8_t interfaceNumber, std::span<const std::uint8_t> report) {
-    if (kind == BusKind::Announce || report.size() != kReportSize) return std::nullopt;
+    if (payloadSize(static_cast<std::uint8_t>(kind)) != kReportSize || report.size() != kReportSize) return std::nullopt;
     BusPacket packet;
     packet.kind = kind;
     packet.interfaceNumber = interfaceNumber;

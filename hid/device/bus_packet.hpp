@@ -19,7 +19,11 @@ enum class BusKind : std::uint8_t {
     Announce = 1,      // peer -> library: vendor, product, usage page, usage (u16 LE each)
     InputReport = 2,   // peer -> library: one 64-byte input report, without report number
     OutputReport = 3,  // library -> peer: one 64-byte report the service wrote
+    Refused = 4,       // library -> peer, no payload: the bus is full; the connection closes
 };
+
+// The bus takes this many virtual keyboards at once; further ones are refused.
+inline constexpr std::size_t kMaxBusPeers = 16;
 
 inline constexpr std::size_t kBusHeaderSize = 4;
 inline constexpr std::size_t kBusAnnounceSize = 8;

@@ -12,7 +12,8 @@ bool BusPeer::receive(std::span<const std::uint8_t> bytes) {
     switch (packet->kind) {
     case BusKind::Announce: return announce(*packet);
     case BusKind::InputReport: return input(*packet);
-    case BusKind::OutputReport: return false;
+    case BusKind::OutputReport:
+    case BusKind::Refused: return false;
     }
     return false;
 }

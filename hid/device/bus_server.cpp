@@ -2,6 +2,7 @@
 
 #include "hid/device/bus_peer.hpp"
 #include "platform/socket_address.hpp"
+#include "platform/stale_socket.hpp"
 
 #include <asio/post.hpp>
 
@@ -110,7 +111,10 @@ std::shared_ptr<BusServer> BusServer::start(asio::io_context& loop, InterfaceTab
     const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0) return nullptr;
     auto server = std::make_shared<BusServer>(loop, table, socketPath, std::move(lock), listener);
-    ::unlink(socketPath.c_str());
+    if (!platform::clearStaleSocket(socketPath)) {
+        server->open_ = false;  // the socket there is not ours to remove
+        return nullptr;
+    }
     if (::bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         ::listen(listener, SOMAXCONN) != 0)
         return nullptr;
@@ -157,7 +161,14 @@ void BusServer::acceptPeers() {
         socklen_t length = sizeof credentials;
         const bool sameUser = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
                               credentials.uid == ::getuid();
-        if (!sameUser || connections_.size() >= kMaxPeers) {
+        if (!sameUser) {
+            ::close(fd);
+            continue;
+        }
+        if (connections_.size() >= kMaxPeers) {
+            // Told once why, so the keyboard need not guess at a closed bus.
+            const auto refused = encodeBusPacket(BusPacket{BusKind::Refused, 0, {}, {}});
+            ::send(fd, refused.data(), refused.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
             ::close(fd);
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/unique_fd.hpp"
+#include "hid/device/bus_packet.hpp"
 #include "hid/device/interface_table.hpp"
 
 #include <asio/io_context.hpp>
@@ -20,7 +21,7 @@ class BusConnection;
 class BusServer : public std::enable_shared_from_this<BusServer> {
 public:
     // A peer beyond this many is turned away.
-    static constexpr std::size_t kMaxPeers = 16;
+    static constexpr std::size_t kMaxPeers = kMaxBusPeers;
 
     // Listens at `socketPath`; nothing when another live library holds it or
     // the socket cannot be made.

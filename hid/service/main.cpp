@@ -47,7 +47,12 @@ int main() {
         return 1;
     }
     const auto instance = platform::InstanceLock::acquire(names::kMutexHid);
-    if (!instance) return 0;
+    if (!instance) {
+        // Ends as quietly as a second instance should, but a user who started
+        // it by hand learns why nothing happens.
+        std::fprintf(stderr, "Hid: the device service is already running\n");
+        return 0;
+    }
     auto endpoint = platform::Endpoint::bind(names::kTitleHid);
     if (!endpoint) {
         std::fprintf(stderr, "Hid: cannot hold the title \"%s\"\n", names::kTitleHid.data());
@@ -58,7 +63,7 @@ int main() {
     hid::AsioScheduler scheduler(loop);
     hid::HidDevice device(loop);
     hid::HidDeviceLibrary library(device);
-    hid::SystemPeers peers;
+    hid::SystemPeers peers(scheduler);
     hid::StandardErrorDiagnostics diagnostics;
     hid::HidService service(library, peers, scheduler,
                             hid::ServiceFolders{platform::settingsFile(), platform::programFolder()},

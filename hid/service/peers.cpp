@@ -5,10 +5,12 @@
 
 namespace zr::hid {
 
+SystemPeers::SystemPeers(Scheduler& scheduler) : outbox_(scheduler, &platform::tryPost) {}
+
 bool SystemPeers::present(std::string_view title) { return platform::titlePresent(title); }
 
 void SystemPeers::post(std::string_view title, std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
-    platform::post(title, message, wParam, lParam);
+    outbox_.post(title, platform::Message{message, wParam, lParam, 0, {}});
 }
 
 void SystemPeers::sendPicture(std::string_view title, const std::string& path) {

@@ -233,6 +233,16 @@ TEST_F(ConfigDlgTest, LoadFromKeyboardAsksFirstThenReadsWhatTheServiceWrote) {
     EXPECT_EQ(window().savedCopy().groupId, 0) << "the saved copy is left as it was";
 }
 
+TEST_F(ConfigDlgTest, WithoutTheServiceLoadFromKeyboardStopsAfterTheQuestion) {
+    start();
+    harness.click(MainButton::Game);
+    BoxAnswerer boxes;
+    harness.click(MainButton::Load);
+    EXPECT_EQ(boxes.confirmations, 1);
+    EXPECT_EQ(boxes.progressBoxes, 0);
+    EXPECT_EQ(window().workingCopy().keyboardMode, 1) << "the working copy is not reloaded";
+}
+
 TEST_F(ConfigDlgTest, AnUploadEndWithoutAnUploadChangesNothing) {
     start();
     ASSERT_TRUE(harness.post(msg::kUpload, msg::kUploadEnded));
@@ -358,8 +368,12 @@ TEST_F(ConfigDlgTest, OutOfRangeValuesFromTheServiceAreIgnored) {
     }
 }
 
-TEST_F(ConfigDlgTest, EscapeAndEnterKeepTheWindowOpen) {
+TEST_F(ConfigDlgTest, EscapeEnterAndTheRightButtonWorkNoControl) {
     start();
+    harness.click(MainButton::Game);
+    for (const MainButton which : {MainButton::Reset, MainButton::Cancel, MainButton::Apply})
+        QTest::mouseClick(&window().button(which), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(window().workingCopy().keyboardMode, 1);
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(&window(), key);
         QTest::keyClick(&window().button(MainButton::Ok), key);
@@ -425,6 +439,27 @@ TEST_F(ConfigDlgTest, AnExportThatCannotBeWrittenIsReported) {
     EXPECT_EQ(boxes.messages[0], boxText(BoxText::WriteFailed));
 }
 
+TEST_F(ConfigDlgTest, ImportRefusesAFileThatIsNoConfiguration) {
+    start();
+    harness.click(MainButton::Profile2);
+    auto before = std::make_unique<ConfigRecord>(window().workingCopy());
+    const auto garbage = harness.environment.folder() / "notes.conf";
+    test::writeBytes(garbage, "just some notes\n");
+    const std::pair<std::filesystem::path, BoxText> cases[] = {
+        {garbage, BoxText::NotConfiguration},
+        {harness.environment.folder() / "missing.conf", BoxText::ReadFailed},
+    };
+    for (const auto& [path, text] : cases) {
+        harness.desktop.fileToOpen = path;
+        BoxAnswerer boxes;
+        harness.click(MainButton::Import);
+        ASSERT_EQ(boxes.messages.size(), 1u) << path;
+        EXPECT_EQ(boxes.messages[0], boxText(text));
+        EXPECT_FALSE(boxes.messages[0].isEmpty());
+        EXPECT_TRUE(window().workingCopy() == *before) << "the working copy is unchanged";
+    }
+}
+
 TEST_F(ConfigDlgTest, HelpOpensTheHelpDocumentOfTheProgramFolder) {
     start();
     harness.click(MainButton::Help);
@@ -458,15 +493,23 @@ TEST_F(ConfigDlgTest, AfterADisplayChangeTheWindowAndItsBoxesAreCentredAgain) {
 }
 
 // An idle window on the macro page runs no timer at all.
-TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimer) {
+// Only the macro page's hover feedback runs, every 200 ms.
+TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimerButItsHoverFeedback) {
     start();
     harness.showPage(3);
     harness.showPage(0);
     const auto* dispatcher = QAbstractEventDispatcher::instance();
     std::vector<QObject*> objects{&window()};
     for (QObject* child : window().findChildren<QObject*>()) objects.push_back(child);
-    for (QObject* object : objects)
-        EXPECT_TRUE(dispatcher->registeredTimers(object).isEmpty()) << object->metaObject()->className();
+    for (QObject* object : objects) {
+        const auto timers = dispatcher->registeredTimers(object);
+        if (object == &window().macroPage()) {
+            ASSERT_EQ(timers.size(), 1);
+            EXPECT_EQ(timers.front().interval, CMacroManageDlg::kHoverPeriod);
+            continue;
+        }
+        EXPECT_TRUE(timers.isEmpty()) << object->metaObject()->className();
+    }
 }
 
 }  // namespace

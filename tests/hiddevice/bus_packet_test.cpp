@@ -33,6 +33,12 @@ TEST(BusPacket, EncodesAndDecodesEveryKind) {
     }
     EXPECT_FALSE(reportPacket(BusKind::InputReport, 0, std::span(report).first(63)));
     EXPECT_FALSE(reportPacket(BusKind::Announce, 0, report));
+
+    const BusPacket refused{BusKind::Refused, 0, {}, {}};
+    EXPECT_EQ(encodeBusPacket(refused), (std::vector<std::uint8_t>{4, 0, 0, 0}));
+    EXPECT_EQ(decodeBusPacket(encodeBusPacket(refused)), refused);
+    EXPECT_FALSE(decodeBusPacket(std::vector<std::uint8_t>{4, 0, 1, 0, 9})) << "a refusal carries nothing";
+    EXPECT_FALSE(reportPacket(BusKind::Refused, 0, report));
 }
 
 TEST(BusPacket, RefusesWrongSizesAndKinds) {

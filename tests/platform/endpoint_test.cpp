@@ -31,8 +31,7 @@ TEST(Endpoint, MessagesArriveInOrderFromAnotherProcess) {
     ASSERT_TRUE(endpoint);
     EXPECT_TRUE(titlePresent(names::kTitleConfig));
 
-    // More messages than a receiver's queue holds: the sender waits instead of dropping.
-    const int count = 40;
+    const int count = 8;
     const pid_t child = ::fork();
     if (child == 0) {
         bool ok = true;
@@ -49,6 +48,56 @@ TEST(Endpoint, MessagesArriveInOrderFromAnotherProcess) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST(Endpoint, AFullQueueDropsThePostAndSaysSo) {
+    // A receiver that stopped reading: posting to it never waits.
+    test::TempEnvironment environment;
+    auto stuck = Endpoint::bind(names::kTitleConfig);
+    ASSERT_TRUE(stuck);
+    int delivered = 0;
+    PostResult result = PostResult::delivered;
+    for (; delivered < 10'000; ++delivered) {
+        result = tryPost(names::kTitleConfig, Message{msg::kProgress, 1, delivered, 0, {}});
+        if (result != PostResult::delivered) break;
+    }
+    EXPECT_EQ(result, PostResult::queueFull);
+    EXPECT_GT(delivered, 0);
+    EXPECT_FALSE(post(names::kTitleConfig, msg::kClose));
+    EXPECT_EQ(tryPost(names::kTitleLantern, Message{msg::kClose, 0, 0, 0, {}}), PostResult::noReceiver);
+
+    for (int i = 0; i < delivered; ++i) {
+        const auto message = stuck->receive();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->lParam, i) << "what was queued arrives in order";
+    }
+    EXPECT_TRUE(post(names::kTitleConfig, msg::kClose)) << "room again once the receiver reads";
+}
+
+TEST(Endpoint, TitlesNeverRemoveALiveSocketOfAnyKind) {
+    test::TempEnvironment environment;
+    const auto titles = titlesFolder();
+    ASSERT_TRUE(titles);
+    EXPECT_NE(*titles, *runtimeFolder()) << "titles live apart from the bus and the locks";
+    for (int type : {SOCK_STREAM, SOCK_SEQPACKET, SOCK_DGRAM}) {
+        const std::string title = "busy-" + std::to_string(type);
+        const auto path = *titles / title;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
+        const UniqueFd server(::socket(AF_UNIX, type, 0));
+        ASSERT_EQ(::bind(server.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        if (type != SOCK_DGRAM) {
+            ASSERT_EQ(::listen(server.get(), 4), 0);
+        }
+        BindError error = BindError::None;
+        EXPECT_FALSE(Endpoint::bind(title, &error)) << type;
+        EXPECT_EQ(error, BindError::AlreadyBound);
+        EXPECT_TRUE(std::filesystem::is_socket(path)) << "the live socket stays";
+    }
+    test::writeBytes(*titles / "a file", "not a socket");
+    EXPECT_FALSE(Endpoint::bind("a file"));
+    EXPECT_EQ(test::readBytes(*titles / "a file"), "not a socket");
+}
+
 TEST(Endpoint, ATitleHasOneHolder) {
     test::TempEnvironment environment;
     BindError error = BindError::None;
@@ -60,7 +109,7 @@ TEST(Endpoint, ATitleHasOneHolder) {
     EXPECT_FALSE(titlePresent(names::kTitleHid));
     EXPECT_TRUE(Endpoint::bind(names::kTitleHid));
 
-    for (std::string_view bad : {"", "a/b", ".hidden"}) {
+    for (std::string_view bad : {"", "a/b", ".hidden", "ZR440_Hid.owner"}) {
         EXPECT_FALSE(Endpoint::bind(bad, &error));
         EXPECT_EQ(error, BindError::BadTitle);
     }
@@ -76,7 +125,7 @@ TEST(Endpoint, AHolderThatDiedLeavesNoTitle) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_TRUE(std::filesystem::exists(*runtimeFolder() / std::string(names::kTitleLantern)));
+    EXPECT_TRUE(std::filesystem::exists(*titlesFolder() / std::string(names::kTitleLantern)));
     EXPECT_FALSE(titlePresent(names::kTitleLantern));
     EXPECT_FALSE(post(names::kTitleLantern, msg::kClose));
     EXPECT_TRUE(Endpoint::bind(names::kTitleLantern)) << "the stale socket is replaced";
@@ -101,7 +150,7 @@ TEST(Endpoint, MalformedDatagramsAreDropped) {
     ASSERT_TRUE(endpoint);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string socketPath = (*runtimeFolder() / std::string(names::kTitleProgress)).string();
+    const std::string socketPath = (*titlesFolder() / std::string(names::kTitleProgress)).string();
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     const UniqueFd raw(::socket(AF_UNIX, SOCK_DGRAM, 0));
     auto sendRaw = [&](const std::vector<std::uint8_t>& bytes) {

@@ -48,11 +48,17 @@ TEST_F(WindowTitleTest, PostedMessagesArriveAsEventsInOrder) {
     const WindowTitle title(window, kTitle);
     ASSERT_TRUE(title.held());
     // More than the socket queue holds at once, so the window drains it while
-    // the sender is still posting.
+    // the sender is still posting. Posting never waits; this sender tries a
+    // message again while the queue is full.
     constexpr int kCount = 200;
     std::atomic<int> posted = 0;
     std::thread sender([&] {
-        for (int i = 0; i < kCount; ++i) posted += post(kTitle, msg::kProgress, i % 5, i) ? 1 : 0;
+        for (int i = 0; i < kCount; ++i) {
+            PostResult result;
+            while ((result = tryPost(kTitle, Message{msg::kProgress, i % 5, i, 0, {}})) == PostResult::queueFull)
+                std::this_thread::yield();
+            posted += result == PostResult::delivered ? 1 : 0;
+        }
     });
     const bool all = QTest::qWaitFor([&] { return window.received.size() >= kCount; }, 5000);
     sender.join();

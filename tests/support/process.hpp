@@ -113,4 +113,16 @@ inline Result run(const std::filesystem::path& program, const std::vector<std::s
     return {process.wait(), std::move(out)};
 }
 
+// Runs `program` through the shell with its standard error joined to its
+// output: Process(kShell, joinErrors(program, args)).
+inline const std::filesystem::path kShell = "/bin/sh";
+inline std::vector<std::string> joinErrors(const std::filesystem::path& program, const std::vector<std::string>& args) {
+    std::vector<std::string> all{"-c", "exec \"$0\" \"$@\" 2>&1", program.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+inline Result runJoined(const std::filesystem::path& program, const std::vector<std::string>& args) {
+    return run(kShell, joinErrors(program, args));
+}
+
 }  // namespace zr::test

@@ -17,6 +17,7 @@
 #include "tests/support/wait_until.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -68,6 +69,15 @@ std::unique_ptr<ConfigRecord> sampleRecord() {
     return record;
 }
 
+// The sample with a single macro: a full download of it is short.
+std::unique_ptr<ConfigRecord> oneMacroRecord() {
+    auto record = sampleRecord();
+    for (GroupBlock& group : record->groups)
+        for (MacroSlot& slot : group.macros) slot.function = kFunctionStandard;
+    record->groups[0].macros[1].function = kFunctionMacro;
+    return record;
+}
+
 std::size_t fullDownloadReports(const ConfigRecord& record) {
     std::size_t reports = 3 + kGroupCount * (80 + 2 * 3) + 5;
     for (const GroupBlock& group : record.groups)
@@ -98,6 +108,34 @@ protected:
         return keyboard;
     }
     test::Result ctl(const std::vector<std::string>& args) { return test::run(kBin / "zr440ctl", args); }
+    // With its error messages in the output.
+    test::Result ctlSays(const std::vector<std::string>& args) { return test::runJoined(kBin / "zr440ctl", args); }
+
+    // The saved memory of the virtual keyboard holds every image of the record.
+    void expectMemoryHolds(const ConfigRecord& record) {
+        const std::string memory = test::readBytes(file("memory.bin"));
+        ASSERT_EQ(memory.size(), kMemorySize);
+        auto region = [&](std::uint32_t address, std::size_t size) { return memory.substr(address, size); };
+        auto bytesOf = [](const auto& image) {
+            const auto view = asBytes(image);
+            return std::string(reinterpret_cast<const char*>(view.data()), view.size());
+        };
+        const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
+        EXPECT_EQ(region(kSettingsFirst, sizeof(SettingsBlock)), bytesOf(encodeSettingsBlock(record, SettingsBlock{})));
+        for (int g = 0; g < kGroupCount; ++g) {
+            const GroupBlock& group = record.groups[g];
+            EXPECT_EQ(region(keyTableAddress(g), sizeof(KeyTable)), bytesOf(encodeKeyTable(group, codes))) << g;
+            for (int j = 0; j < 2; ++j)
+                EXPECT_EQ(region(patternImageAddress(g, j), sizeof(PatternImage)),
+                          bytesOf(encodePatternImage(group.light.customPattern[j])));
+            for (int i = 0; i < kMacroKeyCount; ++i) {
+                auto image = std::make_unique<MacroImage>();
+                if (encodeMacroImage(group.macros[i], codes, *image)) {
+                    EXPECT_EQ(region(macroImageAddress(g, i), sizeof(MacroImage)), bytesOf(*image)) << g << "/" << i;
+                }
+            }
+        }
+    }
 };
 
 TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
@@ -115,28 +153,7 @@ TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
     EXPECT_EQ(keyboard->wait(), 0);
     EXPECT_EQ(lineCount(file("reports.log")), expected);
 
-    const std::string memory = test::readBytes(file("memory.bin"));
-    ASSERT_EQ(memory.size(), kMemorySize);
-    auto region = [&](std::uint32_t address, std::size_t size) { return memory.substr(address, size); };
-    auto bytesOf = [](const auto& image) {
-        const auto view = asBytes(image);
-        return std::string(reinterpret_cast<const char*>(view.data()), view.size());
-    };
-    const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
-    EXPECT_EQ(region(kSettingsFirst, sizeof(SettingsBlock)), bytesOf(encodeSettingsBlock(*record, SettingsBlock{})));
-    for (int g = 0; g < kGroupCount; ++g) {
-        const GroupBlock& group = record->groups[g];
-        EXPECT_EQ(region(keyTableAddress(g), sizeof(KeyTable)), bytesOf(encodeKeyTable(group, codes))) << g;
-        for (int j = 0; j < 2; ++j)
-            EXPECT_EQ(region(patternImageAddress(g, j), sizeof(PatternImage)),
-                      bytesOf(encodePatternImage(group.light.customPattern[j])));
-        for (int i = 0; i < kMacroKeyCount; ++i) {
-            auto image = std::make_unique<MacroImage>();
-            if (encodeMacroImage(group.macros[i], codes, *image)) {
-                EXPECT_EQ(region(macroImageAddress(g, i), sizeof(MacroImage)), bytesOf(*image)) << g << "/" << i;
-            }
-        }
-    }
+    expectMemoryHolds(*record);
 
     keyboard = startKeyboard("again.log");  // plugs in again with the memory it kept
     ASSERT_TRUE(writeRecord(ConfigRecord{}, platform::settingsFile()));
@@ -183,15 +200,106 @@ TEST_F(DeviceService, KeyboardEventsReachConfigurationSettingsAndDisplay) {
     EXPECT_EQ(config.readLine(), "16 0 0") << "the keyboard left: the configuration program is closed";
 }
 
-TEST_F(DeviceService, UnplugDuringADownloadStillCompletesItsProgress) {
+TEST_F(DeviceService, AnUnplugDuringADownloadFailsItAndTheNextApplyMakesTheMemoryWhole) {
     const auto hid = startHid();
     auto keyboard = startKeyboard();
-    ASSERT_TRUE(exportConfiguration(*sampleRecord(), file("sample.conf")));
-    test::Process apply(kBin / "zr440ctl", {"apply", file("sample.conf")});
+    const auto record = oneMacroRecord();
+    ASSERT_TRUE(exportConfiguration(*record, file("sample.conf")));
+    test::Process apply(test::kShell, test::joinErrors(kBin / "zr440ctl", {"apply", file("sample.conf")}));
     ASSERT_TRUE(waitUntil([&] { return lineCount(file("reports.log")) > 50; }));
     keyboard->write("unplug\n");
-    EXPECT_EQ(apply.wait(), 0);
+    const std::string said = apply.readAll();
+    EXPECT_EQ(apply.wait(), 10);
+    EXPECT_NE(said.find("the keyboard left during the download; it holds a partial configuration; apply again when "
+                        "it is back"),
+              std::string::npos)
+        << said;
     EXPECT_TRUE(platform::titlePresent(names::kTitleHid)) << "the service is still running";
+
+    keyboard->write("plug\n");
+    ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
+    const test::Result again = ctl({"apply"});
+    EXPECT_EQ(again.code, 0) << again.out;
+    keyboard->write("quit\n");
+    EXPECT_EQ(keyboard->wait(), 0);
+    expectMemoryHolds(*record);
+}
+
+TEST_F(DeviceService, WithoutAKeyboardApplyAndLoadRefuseAtOnce) {
+    const auto hid = startHid();
+    ASSERT_TRUE(exportConfiguration(*oneMacroRecord(), file("sample.conf")));
+    const test::Result applied = ctlSays({"apply"});
+    EXPECT_EQ(applied.code, 9);
+    EXPECT_NE(applied.out.find("the keyboard is not connected"), std::string::npos) << applied.out;
+    const test::Result loaded = ctlSays({"load", file("loaded.conf")});
+    EXPECT_EQ(loaded.code, 9);
+    EXPECT_NE(loaded.out.find("the keyboard is not connected"), std::string::npos) << loaded.out;
+    EXPECT_FALSE(std::filesystem::exists(file("loaded.conf")));
+}
+
+TEST_F(DeviceService, AnUnplugDuringALoadWritesNoFile) {
+    const auto hid = startHid();
+    auto keyboard = startKeyboard();
+    ASSERT_EQ(ctl({"apply", file("sample.conf")}).code, 3) << "no such file yet";
+    ASSERT_TRUE(exportConfiguration(*oneMacroRecord(), file("sample.conf")));
+    ASSERT_EQ(ctl({"apply", file("sample.conf")}).code, 0);
+    test::Process load(test::kShell, test::joinErrors(kBin / "zr440ctl", {"load", file("loaded.conf")}));
+    EXPECT_EQ(load.readLine().rfind("progress", 0), 0u);
+    keyboard->write("unplug\n");
+    const std::string said = load.readAll();
+    EXPECT_EQ(load.wait(), 10);
+    EXPECT_NE(said.find("the keyboard left during the read"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(file("loaded.conf")));
+}
+
+TEST_F(DeviceService, ATitleNeverTakesTheBusAway) {
+    const auto hid = startHid();
+    {
+        test::Process listener(kBin / "zr440ctl", {"listen", "hid-bus"});
+        ASSERT_TRUE(waitUntil([] { return platform::titlePresent("hid-bus"); }));
+    }
+    EXPECT_TRUE(std::filesystem::is_socket(*hid::busSocketPath()));
+    auto keyboard = startKeyboard();
+    EXPECT_EQ(readDevicePlug(platform::settingsFile()), 1) << "a keyboard still plugs in";
+}
+
+TEST_F(DeviceService, AFullBusIsSaidOnceAndTheKeyboardGetsInWhenThereIsRoom) {
+    const auto hid = startHid();
+    std::vector<hid::BusClient> idle;
+    for (std::size_t i = 0; i < hid::kMaxBusPeers; ++i) {
+        auto client = hid::BusClient::connect();
+        ASSERT_TRUE(client);
+        idle.push_back(std::move(*client));
+    }
+    test::Process keyboard(test::kShell, test::joinErrors(kBin / "zr440-vkbd", {}), true);
+    EXPECT_EQ(keyboard.readLine(),
+              "zr440-vkbd: the device service's bus is full (at most 16 virtual keyboards); trying again every second");
+    idle.pop_back();
+    ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
+    keyboard.write("quit\n");
+    EXPECT_EQ(keyboard.readAll(), "") << "no further complaint";
+    EXPECT_EQ(keyboard.wait(), 0);
+    EXPECT_NE(test::run(kBin / "zr440-vkbd", {"--help"}).out.find("at most 16 virtual keyboards"), std::string::npos);
+}
+
+TEST_F(DeviceService, ASettingsFileThatIsAFifoStopsNobody) {
+    const auto settings = platform::settingsFile();
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    const auto hid = startHid();
+    EXPECT_TRUE(platform::titlePresent(names::kTitleHid));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", file("a.conf")}, std::vector<std::string>{"status"}}) {
+        const test::Result result = ctlSays(args);
+        EXPECT_EQ(result.code, 3) << args[0];
+        EXPECT_NE(result.out.find("cannot read \"" + settings.string() + "\": not a regular file"), std::string::npos)
+            << result.out;
+    }
+    ASSERT_TRUE(exportConfiguration(*sampleRecord(), file("sample.conf")));
+    const test::Result imported = ctlSays({"import", file("sample.conf")});
+    EXPECT_EQ(imported.code, 4);
+    EXPECT_NE(imported.out.find("cannot write \"" + settings.string() + "\": not a regular file"), std::string::npos)
+        << imported.out;
+    EXPECT_TRUE(std::filesystem::is_fifo(settings));
 }
 
 TEST_F(DeviceService, WithoutTheServiceApplyKeepsTheSettingsAndSaysSo) {
@@ -202,10 +310,11 @@ TEST_F(DeviceService, WithoutTheServiceApplyKeepsTheSettingsAndSaysSo) {
     EXPECT_TRUE(importConfiguration(platform::settingsFile()) == *record);
 }
 
-TEST_F(DeviceService, ASecondServiceEndsAtOnce) {
+TEST_F(DeviceService, ASecondServiceEndsAtOnceAndSaysWhy) {
     const auto hid = startHid();
-    test::Process second(kBin / "Hid", {});
-    EXPECT_EQ(second.wait(), 0);
+    const test::Result second = test::runJoined(kBin / "Hid", {});
+    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.out, "Hid: the device service is already running\n");
     EXPECT_TRUE(platform::titlePresent(names::kTitleHid));
 }
 

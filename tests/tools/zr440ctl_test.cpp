@@ -5,6 +5,9 @@
 #include "platform/folders.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/wait_until.hpp"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@ namespace {
 const std::filesystem::path kCtl = std::filesystem::path(ZR_BIN_DIR) / "zr440ctl";
 
 test::Result ctl(const std::vector<std::string>& args) { return test::run(kCtl, args); }
+test::Result ctlSays(const std::vector<std::string>& args) { return test::runJoined(kCtl, args); }
 
 std::unique_ptr<ConfigRecord> defaultRecord() {
     auto record = std::make_unique<ConfigRecord>();
@@ -117,9 +121,13 @@ TEST_F(Zr440ctl, StatusShowsTheStateAndNoTitleOfAKilledListener) {
     ASSERT_TRUE(writeRecord(*record, platform::settingsFile()));
     ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 1));
 
+    std::string out = ctl({"status"}).out;
+    EXPECT_NE(out.find("keyboard:      unknown (the device service is not running)"), std::string::npos)
+        << "\"DevicePlug\" left behind by a service that died says nothing\n" << out;
+
     test::Process listener(kCtl, {"listen", std::string(names::kTitleHid)});
     waitForTitle(names::kTitleHid);
-    std::string out = ctl({"status"}).out;
+    out = ctl({"status"}).out;
     EXPECT_NE(out.find("keyboard:      connected"), std::string::npos) << out;
     EXPECT_NE(out.find("profile:       2"), std::string::npos) << out;
     EXPECT_NE(out.find("mode:          game"), std::string::npos) << out;
@@ -134,6 +142,62 @@ TEST_F(Zr440ctl, StatusShowsTheStateAndNoTitleOfAKilledListener) {
     waitForTitle(names::kTitleHid);
     interrupted.kill(SIGINT);
     EXPECT_EQ(interrupted.wait(), 0) << "Ctrl+C ends the listener cleanly";
+}
+
+TEST_F(Zr440ctl, ImportRefusesAFileWithoutConfigurationAndSaysWhy) {
+    const auto settings = platform::settingsFile();
+    auto applied = defaultRecord();
+    applied->groupId = 2;
+    ASSERT_TRUE(writeRecord(*applied, settings));
+    const std::string before = test::readBytes(settings);
+    test::writeBytes(file("garbage.conf"), "this is a shopping list\n");
+    test::writeBytes(file("empty.conf"), "");
+    for (const char* name : {"garbage.conf", "empty.conf"}) {
+        const test::Result result = ctlSays({"import", file(name)});
+        EXPECT_EQ(result.code, 11) << name;
+        EXPECT_EQ(result.out, "zr440ctl: \"" + file(name).string() +
+                                  "\" is not a configuration file: it holds none of the configuration's values; "
+                                  "nothing was imported\n");
+    }
+    const test::Result missing = ctlSays({"import", file("missing.conf")});
+    EXPECT_EQ(missing.out, "zr440ctl: cannot read \"" + file("missing.conf").string() + "\": No such file or directory\n");
+    EXPECT_EQ(test::readBytes(settings), before) << "nothing was written";
+}
+
+TEST_F(Zr440ctl, WriteFailuresNameThePathAndTheReason) {
+    const auto target = file("locked.conf");
+    ASSERT_TRUE(writeRecord(*defaultRecord(), target));
+    ::chmod(target.c_str(), 0400);
+    const test::Result result = ctlSays({"export", target});
+    EXPECT_EQ(result.code, 4);
+    EXPECT_EQ(result.out, "zr440ctl: cannot write \"" + target.string() + "\": the file is read-only\n");
+}
+
+TEST_F(Zr440ctl, PostingToAFullQueueSaysSo) {
+    auto stuck = platform::Endpoint::bind(names::kTitleConfig);
+    ASSERT_TRUE(stuck);
+    while (platform::post(names::kTitleConfig, msg::kProgress)) {
+    }
+    const test::Result result = ctlSays({"post", std::string(names::kTitleConfig), "2926"});
+    EXPECT_EQ(result.code, 12);
+    EXPECT_EQ(result.out, "zr440ctl: the message queue of \"ZR440 Gaming Keyboard\" is full; the message was dropped\n");
+}
+
+TEST_F(Zr440ctl, ALoadThatTimesOutWritesNoFile) {
+    // A service that answers the read request as its watchdog does: the read
+    // has ended, and nothing was stored.
+    ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 1));
+    auto service = platform::Endpoint::bind(names::kTitleHid);
+    ASSERT_TRUE(service);
+    test::Process load(test::kShell, test::joinErrors(kCtl, {"load", file("loaded.conf")}));
+    std::optional<platform::Message> request;
+    ASSERT_TRUE(test::waitUntil([&] { return (request = service->receive()).has_value(); }));
+    EXPECT_EQ(request->message, msg::kUpload);
+    ASSERT_TRUE(platform::post(names::kTitleConfig, msg::kUpload, msg::kUploadEnded, 0));
+    const std::string said = load.readAll();
+    EXPECT_EQ(load.wait(), 10);
+    EXPECT_NE(said.find("the keyboard did not answer; the read timed out"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(file("loaded.conf")));
 }
 
 }  // namespace

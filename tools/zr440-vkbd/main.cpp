@@ -1,11 +1,14 @@
 // zr440-vkbd: a virtual ZR440 keyboard on the device service's virtual bus.
 #include "tools/zr440-vkbd/virtual_keyboard.hpp"
 
+#include "hid/device/bus_packet.hpp"
+
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -32,10 +35,37 @@ constexpr const char* kHelp =
     "  event CODE       send any event code (0..255)\n"
     "  show             print what the keyboard's memory holds\n"
     "  unplug | plug    leave the bus, or come back\n"
-    "  quit             leave and end\n";
+    "  quit             leave and end\n"
+    "\n"
+    "The device service takes at most 16 virtual keyboards at once. When its bus is\n"
+    "full, or the service is not running, zr440-vkbd says so once and tries again\n"
+    "every second.\n";
 
 // Memory is saved once the service has been quiet this long.
 constexpr int kSaveAfterQuietMs = 100;
+// A bus that is missing, closed or full is tried again this often.
+constexpr auto kRetryEvery = std::chrono::seconds(1);
+
+// Says what keeps the keyboard off the bus, once for as long as it lasts.
+class Notices {
+public:
+    void say(const std::string& text) {
+        if (text != last_) std::cerr << "zr440-vkbd: " << text << "\n";
+        last_ = text;
+    }
+    void clear() { last_.clear(); }
+
+private:
+    std::string last_;
+};
+
+std::string whyNotPlugged(const zr::vkbd::VirtualKeyboard& keyboard, bool wasPlugged) {
+    if (keyboard.refused())
+        return "the device service's bus is full (at most " + std::to_string(zr::hid::kMaxBusPeers) +
+               " virtual keyboards); trying again every second";
+    return wasPlugged ? "the device service closed the bus; plugging in again when it is back"
+                      : "waiting for the device service";
+}
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -66,7 +96,10 @@ int main(int argc, char** argv) {
     ::sigaction(SIGINT, &stop, nullptr);
 
     zr::vkbd::VirtualKeyboard keyboard(memory, log);
-    if (!keyboard.plug()) std::cerr << "zr440-vkbd: waiting for the device service\n";
+    Notices notices;
+    auto nextAttempt = std::chrono::steady_clock::now() + kRetryEvery;
+    if (!keyboard.plug()) notices.say(whyNotPlugged(keyboard, false));
+    std::size_t reportsSeen = 0;
 
     bool quit = false;
     bool inputOpen = true;
@@ -79,10 +112,20 @@ int main(int argc, char** argv) {
             keyboard.saveIfChanged();
             // Plugged in unless the user pulled the plug: a service that starts
             // later, or starts again, finds the keyboard.
-            if (keyboard.wantsPlugged() && !keyboard.plugged()) keyboard.plug();
+            const auto now = std::chrono::steady_clock::now();
+            if (keyboard.wantsPlugged() && !keyboard.plugged() && now >= nextAttempt) {
+                nextAttempt = now + kRetryEvery;
+                if (!keyboard.plug()) notices.say(whyNotPlugged(keyboard, false));
+            }
         }
-        if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !keyboard.receiveReports())
-            std::cerr << "zr440-vkbd: the device service closed the bus\n";
+        if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !keyboard.receiveReports()) {
+            notices.say(whyNotPlugged(keyboard, true));
+            nextAttempt = std::chrono::steady_clock::now() + kRetryEvery;
+        }
+        if (keyboard.reportsReceived() != reportsSeen) {
+            reportsSeen = keyboard.reportsReceived();
+            notices.clear();  // the bus works: the next trouble is news again
+        }
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
             char buffer[4096];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);

@@ -58,9 +58,14 @@ VirtualKeyboard::VirtualKeyboard(std::optional<std::filesystem::path> memoryFile
 
 bool VirtualKeyboard::plug() {
     if (client_) return true;
+    refused_ = false;
     client_ = hid::BusClient::connect();
     if (!client_) return false;
     if (!client_->announce(kKeyboardInterface, kKeyboardInfo) || !client_->announce(kVendorInterface, kVendorInfo)) {
+        // A full bus says so before it closes; the answer may already wait.
+        while (client_->receive()) {
+        }
+        refused_ = client_->refused();
         client_.reset();
         return false;
     }
@@ -77,12 +82,14 @@ void VirtualKeyboard::sendInput(std::span<const std::uint8_t> report) {
 bool VirtualKeyboard::receiveReports() {
     if (!client_) return true;
     while (const auto packet = client_->receive()) {
+        ++reportsReceived_;
         if (packet->interfaceNumber != kVendorInterface) continue;
         if (log_.is_open()) log_ << hexLine(packet->report) << '\n' << std::flush;
         changed_ = changesMemory(packet->report) || changed_;
         model_.receive(packet->report);
     }
     if (!client_->connected()) {
+        refused_ = client_->refused();
         client_.reset();
         return false;
     }

@@ -22,6 +22,10 @@ public:
     bool plugged() const { return client_.has_value(); }
     bool wantsPlugged() const { return wantsPlugged_; }
     int busFd() const { return client_ ? client_->fd() : -1; }
+    // Whether the last connection was turned away because the bus was full.
+    bool refused() const { return refused_; }
+    // How many reports the service has written to us so far.
+    std::size_t reportsReceived() const { return reportsReceived_; }
 
     // Takes every report the service wrote; false when the service went away.
     bool receiveReports();
@@ -39,6 +43,8 @@ private:
     std::ofstream log_;
     bool changed_ = false;
     bool wantsPlugged_ = true;
+    bool refused_ = false;
+    std::size_t reportsReceived_ = 0;
 };
 
 }  // namespace zr::vkbd

@@ -61,9 +61,14 @@ int runPost(Args args) {
         if (!parseInteger(args[i], numbers[i - 1])) return fail(kUsage, "not a number: \"" + args[i] + "\"");
     }
     if (numbers[0] < 0 || numbers[0] > 0xFFFFFFFFLL) return fail(kUsage, "message number out of range");
-    if (!platform::post(args[0], static_cast<std::uint32_t>(numbers[0]), numbers[1], numbers[2]))
-        return fail(kNoReceiver, "no window titled \"" + args[0] + "\"");
-    return kOk;
+    const platform::Message message{static_cast<std::uint32_t>(numbers[0]), numbers[1], numbers[2], 0, {}};
+    switch (platform::tryPost(args[0], message)) {
+        case platform::PostResult::delivered: return kOk;
+        case platform::PostResult::noReceiver: return fail(kNoReceiver, "no window titled \"" + args[0] + "\"");
+        case platform::PostResult::queueFull:
+            return fail(kQueueFull, "the message queue of \"" + args[0] + "\" is full; the message was dropped");
+    }
+    return kFailed;
 }
 
 int runListen(Args args) {

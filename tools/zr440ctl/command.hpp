@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/config_record.hpp"
+#include "core/file_update.hpp"
 #include "platform/endpoint.hpp"
+
+#include <filesystem>
 
 #include <optional>
 #include <span>
@@ -20,6 +24,10 @@ enum Exit : int {
     kNoReceiver = 6,    // no program holds the title a message was meant for
     kNoRuntime = 7,     // the runtime folder is missing or not private
     kNoService = 8,     // the device service is not running or went away
+    kNoKeyboard = 9,    // the keyboard is not connected
+    kTransferFailed = 10,    // the keyboard left or stopped answering during a transfer
+    kNotConfiguration = 11,  // the file to import holds no configuration
+    kQueueFull = 12,         // the receiver's queue is full; the message was dropped
 };
 
 using Args = std::span<const std::string>;
@@ -37,6 +45,12 @@ const Command& findCommand(std::string_view name);
 // Prints "zr440ctl: <text>" to standard error and returns `code`.
 int fail(int code, const std::string& text);
 int usage(const Command& command);
+// "cannot read|write "<path>": <the system's reason>"
+std::string cannot(std::string_view verb, const std::filesystem::path& path, const FileResult& result);
+
+// The settings file's record (defaults when there is none); false, with the
+// reason told and the exit code set, when it exists but cannot be read.
+bool readSettings(ConfigRecord& record, int& exitCode);
 bool wantsHelp(Args args);
 
 // Holds a title for this command; on failure says why and sets the exit code.
@@ -44,6 +58,9 @@ std::optional<platform::Endpoint> holdTitle(std::string_view title, int& exitCod
 
 // Integers as the system writes them: decimal with a sign, or 0x hexadecimal.
 bool parseInteger(const std::string& text, long long& value);
+
+// Imports a configuration file into the settings file; says why it cannot.
+int importIntoSettings(const std::string& file);
 
 int runStatus(Args args);
 int runExport(Args args);

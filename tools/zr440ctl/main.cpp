@@ -1,5 +1,8 @@
 #include "tools/zr440ctl/command.hpp"
 
+#include "core/settings_file.hpp"
+#include "platform/folders.hpp"
+
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -74,6 +77,24 @@ int fail(int code, const std::string& text) {
 int usage(const Command& command) {
     std::cerr << "usage: zr440ctl " << command.synopsis << "\n";
     return kUsage;
+}
+
+std::string cannot(std::string_view verb, const std::filesystem::path& path, const FileResult& result) {
+    return "cannot " + std::string(verb) + " \"" + path.string() + "\": " + result.reason();
+}
+
+bool readSettings(ConfigRecord& record, int& exitCode) {
+    const auto settings = platform::settingsFile();
+    std::string bytes;
+    const FileResult read = readRegularFile(settings, bytes);
+    if (!read && !read.missing()) {
+        exitCode = fail(kNoFile, cannot("read", settings, read));
+        return false;
+    }
+    setDefaults(record);
+    readRecord(record, ProfileDocument::parse(bytes));
+    clamp(record);
+    return true;
 }
 
 bool wantsHelp(Args args) {
