@@ -2,10 +2,10 @@
 // program links, and the files that name the installed program folder.
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/virtual_x_server.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace zr {
@@ -14,14 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 test::Result install(const fs::path& prefix, const std::string& destdir = {}) {
-    if (destdir.empty()) {
-        ::unsetenv("DESTDIR");
-    } else {
-        ::setenv("DESTDIR", destdir.c_str(), 1);
-    }
+    const test::ScopedEnvironment destination("DESTDIR", destdir.empty() ? std::nullopt : std::optional(destdir));
     test::Process cmake(ZR_CMAKE, {"--install", ZR_BUILD_DIR, "--prefix", prefix.string()}, false, true);
     std::string out = cmake.readAll();
-    ::unsetenv("DESTDIR");
     return {cmake.wait(), std::move(out)};
 }
 

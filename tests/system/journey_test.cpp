@@ -1,6 +1,6 @@
 // The whole journey with the real programs under Xvfb, an XEmbed tray and
-// xdotool: the keyboard plugs in, the tray opens Config, a light pattern is
-// recorded and applied, the keyboard's own profile key moves Config and shows
+// xdotool: the keyboard plugs in, the tray opens Config, a key is remapped
+// and a light pattern recorded and applied, the keyboard's own profile key moves Config and shows
 // the display's picture, the keyboard's configuration is loaded back, and
 // unplugging closes everything. Screenshots of each step go to
 // build/screenshots/journey/.
@@ -11,8 +11,10 @@
 #include "core/settings_file.hpp"
 #include "core/xml_document.hpp"
 #include "hid/device/bus_client.hpp"
+#include "hid/key_table.hpp"
 #include "hid/memory_map.hpp"
-#include "hid/settings_block.hpp"
+#include "hid/pattern_image.hpp"
+#include "hid/virtual_key_codes.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "tests/support/process.hpp"
@@ -36,11 +38,14 @@ namespace fs = std::filesystem;
 using test::waitUntil;
 
 const fs::path kBin(ZR_BIN_DIR);
-// Where the main window shows the custom lighting page and, on it, the keyboard picture.
+// Where the main window shows the custom lighting page and the keyboard picture on it and on the key page.
 constexpr int kLightPageLeft = 64, kLightPageTop = 126;
 constexpr int kKeyboardLeft = 64, kKeyboardTop = 236;
-// Q, W and E on the keyboard picture.
+constexpr int kKeyboardOnKeyPageLeft = 63, kKeyboardOnKeyPageTop = 156;
+// Q, W and E on the keyboard picture; A, remapped to B.
 constexpr int kPatternKeys[] = {39, 40, 41};
+constexpr int kKeyA = 59;
+constexpr std::uint8_t kUsageB = 0x05;
 constexpr int kWindowsKey = 92;
 constexpr std::uint8_t kLeftCtrlCode = 0xE0;
 
@@ -71,6 +76,7 @@ public:
             if (window != main) return window;
         return {};
     }
+    void press(const std::string& key) const { test::run(xdotool_, {"key", key}); }
     void click(const std::string& window, Point at, int count = 1) const {
         test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(at.x), std::to_string(at.y),
                              "click", "--repeat", std::to_string(count), "--delay", "60", "1"});
@@ -114,12 +120,11 @@ protected:
         screen_ = std::make_unique<Screen>(*xdotool);
         server_ = std::make_unique<test::VirtualXServer>();
         ASSERT_TRUE(server_->display());
-        ::setenv("DISPLAY", server_->display()->c_str(), 1);
-        ::unsetenv("QT_QPA_PLATFORM");
+        display_.emplace("DISPLAY", *server_->display());
+        fs::remove_all(shots_);
         fs::create_directories(shots_);
         ASSERT_TRUE(buttons_.load(kBin / "Buttons.xml"));
     }
-    void TearDown() override { ::unsetenv("DISPLAY"); }
 
     void shoot(const std::string& name) const { test::run(kBin / "screen-grab", {(shots_ / (name + ".png")).string()}); }
 
@@ -127,6 +132,10 @@ protected:
     std::optional<std::string> trayer_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<test::VirtualXServer> server_;
+    std::optional<test::ScopedEnvironment> display_;
+    test::ScopedEnvironment platform_{"QT_QPA_PLATFORM", std::nullopt};
+    test::ScopedEnvironment wayland_{"WAYLAND_DISPLAY", std::nullopt};
+    test::ScopedEnvironment hookSource_{"ZR440_PAWL_SOURCE", std::nullopt};
     XmlDocument buttons_;
     fs::path shots_ = kBin.parent_path() / "screenshots/journey";
 };
@@ -159,40 +168,61 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     ASSERT_TRUE(waitUntil([&] { return !(config = screen_->windowNamed(std::string(names::kTitleConfig))).empty(); }));
     shoot("02-config");
 
+    // Game mode, the key page: A becomes B, pressed on the keyboard in the
+    // switch-key dialog. A click that comes while the new window is still
+    // settling goes unanswered, so the steps repeat until the dialog shows.
+    const skin::KeyEntries keys = skin::ReadKeyEntries(kBin / "Keyboard.ini");
+    std::string switchKey;
+    for (int attempt = 0; attempt < 5 && switchKey.empty(); ++attempt) {
+        screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_GAME")));
+        screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_ASSIGN")));
+        screen_->click(config, centreOf(keys[kKeyA], kKeyboardOnKeyPageLeft, kKeyboardOnKeyPageTop));
+        waitUntil([&] { return !(switchKey = screen_->windowNamed(std::string(names::kTitleSwitch))).empty(); }, 2000);
+    }
+    ASSERT_FALSE(switchKey.empty()) << "the switch-key dialog did not open";
+    screen_->press("b");
+    shoot("03-key-a-becomes-b");
+    screen_->click(switchKey, centreOf(button(buttons_, "SWITCH_KEY_DLG", "BUTTON_OK")));
+    ASSERT_TRUE(waitUntil([&] { return screen_->windowNamed(std::string(names::kTitleSwitch)).empty(); }));
+
     // A CM1 pattern of three keys, recorded on the custom lighting page.
     screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_LIGHT")));
     const Point record = centreOf(button(buttons_, "LIGHT_OPTION_DLG", "BTN_RECORD"), kLightPageLeft, kLightPageTop);
     screen_->click(config, record);
-    const skin::KeyEntries keys = skin::ReadKeyEntries(kBin / "Keyboard.ini");
     for (const int key : kPatternKeys) screen_->click(config, centreOf(keys[key], kKeyboardLeft, kKeyboardTop));
     screen_->click(config, record);
-    shoot("03-pattern-recorded");
+    shoot("04-pattern-recorded");
 
-    // Apply: the keyboard's memory holds the three keys.
+    // Apply: the keyboard's memory holds the remap and the three keys.
     screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_APPLY")));
     const std::vector<int> pattern(std::begin(kPatternKeys), std::end(kPatternKeys));
-    ASSERT_TRUE(waitUntil([&] { return litKeys(storedRecord()->normalLight.customPattern[0]) == pattern; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedRecord();
+        return stored->groups[0].buttonInfo[kKeyA] == kUsageB && litKeys(stored->groups[0].light.customPattern[0]) == pattern;
+    }));
+    const auto applied = storedRecord();
+    EXPECT_EQ(applied->keyboardMode, 1);
+    const KeyTable table = encodeKeyTable(applied->groups[0], VirtualKeyCodes::fromKeyCodeTable());
     const auto inKeyboard = [&] {
         const std::string bytes = test::readBytes(memory);
-        if (bytes.size() < kSettingsFirst + sizeof(SettingsBlock)) return std::vector<int>{};
-        SettingsBlock block{};
-        std::memcpy(&block, bytes.data() + kSettingsFirst, sizeof block);
-        auto decoded = std::make_unique<ConfigRecord>();
-        setDefaults(*decoded);
-        bool arrival = false;
-        decodeSettingsBlock(block, *decoded, arrival);
-        return litKeys(decoded->normalLight.customPattern[0]);
+        if (bytes.size() < kMemorySize) return false;
+        PatternImage image{};
+        std::memcpy(&image, bytes.data() + patternImageAddress(0, 0), sizeof image);
+        std::uint8_t lit[kKeyCount] = {};
+        decodePatternImage(image, lit);
+        return litKeys(lit) == pattern &&
+               std::memcmp(bytes.data() + keyTableAddress(0), &table, sizeof table) == 0;
     };
-    EXPECT_TRUE(waitUntil([&] { return inKeyboard() == pattern; }, 15'000));
+    EXPECT_TRUE(waitUntil(inKeyboard, 15'000));
     EXPECT_TRUE(waitUntil([&] { return screen_->windowNamed(std::string(names::kTitleProgress)).empty(); }));
-    shoot("04-applied");
+    shoot("05-applied");
 
     // The keyboard's own profile key: the service stores profile 2, tells
     // Config and shows the profile's picture.
     keyboard.write("profile 2\n");
     EXPECT_TRUE(waitUntil([] { return storedRecord()->groupId == 1; }));
     EXPECT_TRUE(waitUntil([&] { return !screen_->windowNamed(std::string(names::kTitleOsd)).empty(); }));
-    shoot("05-profile-2-on-the-keyboard");
+    shoot("06-profile-2-on-the-keyboard");
 
     // Load from Keyboard brings the same configuration back.
     const auto before = storedRecord();
@@ -201,7 +231,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     ASSERT_TRUE(waitUntil([&] { return !(ask = screen_->boxOver(config)).empty(); }));
     screen_->click(ask, centreOf(button(buttons_, "LOAD_READ_DLG", "BUTTON_OK")));
     ASSERT_TRUE(waitUntil([&] { return screen_->boxOver(config) != ask && !screen_->boxOver(config).empty(); }));
-    shoot("06-loading");
+    shoot("07-loading");
     const Point closeBox = centreOf(button(buttons_, "LOAD_FINISH_DLG", "BUTTON_OK"));
     EXPECT_TRUE(waitUntil([&] {
         const std::string box = screen_->boxOver(config);
@@ -216,8 +246,9 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
         if (group.buttonInfo[kWindowsKey] == kLeftCtrlCode) group.buttonInfo[kWindowsKey] = 0;
     EXPECT_FALSE(settingsDiffer(*before, *after));
     for (int g = 0; g < kGroupCount; ++g) EXPECT_EQ(groupChangeMask(*before, *after, g), 0u) << g;
-    EXPECT_EQ(litKeys(after->normalLight.customPattern[0]), pattern);
-    shoot("07-loaded");
+    EXPECT_EQ(litKeys(after->groups[0].light.customPattern[0]), pattern);
+    EXPECT_EQ(after->groups[0].buttonInfo[kKeyA], kUsageB);
+    shoot("08-loaded");
 
     // The keyboard leaves: Config and the tray close, the service notes it.
     keyboard.write("quit\n");
@@ -226,7 +257,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
         return !platform::titlePresent(names::kTitleConfig) && !platform::titlePresent(names::kTitleLantern);
     }));
     EXPECT_EQ(readDevicePlug(platform::settingsFile()), 0);
-    shoot("08-unplugged");
+    shoot("09-unplugged");
     platform::post(names::kTitleOsd, msg::kClose);
     EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleOsd); }));
 }

@@ -22,7 +22,8 @@ TEST(OsdProgram, APictureRequestMapsItsWindowUntilThePictureFades) {
     test::TempEnvironment environment;
     test::VirtualXServer server;
     ASSERT_TRUE(server.display());
-    ::setenv("DISPLAY", server.display()->c_str(), 1);
+    const test::ScopedEnvironment display("DISPLAY", *server.display());
+    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", std::nullopt);
     const auto mapped = [&] {
         return !test::run(*xdotool, {"search", "--onlyvisible", "--name", std::string(names::kTitleOsd)}).out.empty();
     };
@@ -39,7 +40,6 @@ TEST(OsdProgram, APictureRequestMapsItsWindowUntilThePictureFades) {
 
     ASSERT_TRUE(platform::post(names::kTitleOsd, msg::kClose));
     EXPECT_EQ(osd.wait(), 0);
-    ::unsetenv("DISPLAY");
 }
 
 }  // namespace

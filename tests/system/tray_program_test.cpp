@@ -26,7 +26,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 TEST(TrayProgram, SecondStartEndsAtOnceAndAMissingTrayIsSaidOnce) {
     test::TempEnvironment environment;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", "offscreen");
     test::Process lantern(kBin / "lantern", {}, false, true);
     ASSERT_TRUE(test::waitUntil([] { return platform::titlePresent(names::kTitleLantern); }));
     EXPECT_EQ(test::run(kBin / "lantern", {}).code, 0);
@@ -36,7 +36,6 @@ TEST(TrayProgram, SecondStartEndsAtOnceAndAMissingTrayIsSaidOnce) {
     EXPECT_EQ(lantern.wait(), 0);
     EXPECT_FALSE(platform::titlePresent(names::kTitleLantern));
     EXPECT_EQ(occurrences(lantern.readAll(), "notification area"), 1u);
-    ::unsetenv("QT_QPA_PLATFORM");
 }
 
 // The visible X windows of a class, one id a line.
@@ -51,7 +50,8 @@ TEST(TrayProgram, IconSitsInAnXEmbedTrayAndDoubleClickStartsConfig) {
     test::TempEnvironment environment;
     test::VirtualXServer server;
     ASSERT_TRUE(server.display());
-    ::setenv("DISPLAY", server.display()->c_str(), 1);
+    const test::ScopedEnvironment display("DISPLAY", *server.display());
+    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", std::nullopt);
 
     // A program folder of its own, whose Config only notes that it started.
     const test::TempFolder folder;
@@ -73,7 +73,6 @@ TEST(TrayProgram, IconSitsInAnXEmbedTrayAndDoubleClickStartsConfig) {
 
     ASSERT_TRUE(platform::post(names::kTitleLantern, msg::kClose));
     EXPECT_EQ(lantern.wait(), 0);
-    ::unsetenv("DISPLAY");
 }
 
 }  // namespace
