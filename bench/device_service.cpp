@@ -68,7 +68,7 @@ void BM_DownloadPace(benchmark::State& state) {
         record->groups[0].macros[i].function = kFunctionMacro;
         record->groups[0].macros[i].events[0] = {0, 4, 1};
     }
-    writeRecord(*record, platform::settingsFile());
+    if (!writeRecord(*record, platform::settingsFile())) return state.SkipWithError("cannot write the settings file");
     auto progress = platform::Endpoint::bind(names::kTitleProgress);
     const auto log = rig.environment.folder() / "log";
     for (auto _ : state) {
@@ -96,7 +96,7 @@ void BM_EventLatency(benchmark::State& state) {
     // A full configuration makes the settings file as large as it gets.
     auto record = std::make_unique<ConfigRecord>();
     setDefaults(*record);
-    writeRecord(*record, platform::settingsFile());
+    if (!writeRecord(*record, platform::settingsFile())) return state.SkipWithError("cannot write the settings file");
     auto config = platform::Endpoint::bind(names::kTitleConfig);
     int profile = 0;
     std::vector<double> samples;

@@ -63,7 +63,7 @@ void forEachValue(const ConfigRecord& record, Visit&& visit) {
 void BM_WriteRecord(benchmark::State& state) {
     SettingsFolder folder;
     const auto record = fullRecord();
-    writeRecord(*record, folder.file());
+    if (!writeRecord(*record, folder.file())) return state.SkipWithError("cannot write the settings file");
     for (auto _ : state) benchmark::DoNotOptimize(writeRecord(*record, folder.file()));
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder.file()));
 }
@@ -71,12 +71,13 @@ void BM_WriteRecord(benchmark::State& state) {
 void BM_WriteRecordBaseline52Passes(benchmark::State& state) {
     SettingsFolder folder;
     const auto record = fullRecord();
-    writeRecord(*record, folder.file());
+    if (!writeRecord(*record, folder.file())) return state.SkipWithError("cannot write the settings file");
     for (auto _ : state) {
         forEachValue(*record, [&](const std::string& section, const std::string& key,
                                   std::span<const std::uint8_t> block, int value) {
-            if (value >= 0) writeInt(folder.file(), section, key, value);
-            else writeBlock(folder.file(), section, key, block);
+            const bool written = static_cast<bool>(value >= 0 ? writeInt(folder.file(), section, key, value)
+                                                              : writeBlock(folder.file(), section, key, block));
+            benchmark::DoNotOptimize(written);
         });
     }
 }
@@ -84,7 +85,7 @@ void BM_WriteRecordBaseline52Passes(benchmark::State& state) {
 void BM_ReadRecord(benchmark::State& state) {
     SettingsFolder folder;
     const auto record = fullRecord();
-    writeRecord(*record, folder.file());
+    if (!writeRecord(*record, folder.file())) return state.SkipWithError("cannot write the settings file");
     auto loaded = std::make_unique<ConfigRecord>();
     for (auto _ : state) {
         setDefaults(*loaded);
@@ -98,7 +99,7 @@ void BM_ReadRecord(benchmark::State& state) {
 void BM_ReadRecordBaseline52Passes(benchmark::State& state) {
     SettingsFolder folder;
     const auto record = fullRecord();
-    writeRecord(*record, folder.file());
+    if (!writeRecord(*record, folder.file())) return state.SkipWithError("cannot write the settings file");
     auto loaded = std::make_unique<ConfigRecord>();
     std::vector<std::uint8_t> buffer(sizeof(MacroSlot));
     for (auto _ : state) {

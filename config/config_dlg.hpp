@@ -4,6 +4,7 @@
 #include "config/desktop.hpp"
 #include "config/load_finish_dlg.hpp"
 #include "config/pages/demo_option_dlg.hpp"
+#include "config/pages/key_assign_dlg.hpp"
 #include "config/pages/keyboard_dlg.hpp"
 #include "config/pages/light_option_dlg.hpp"
 #include "config/pages/lighting_texts.hpp"
@@ -28,10 +29,10 @@
 
 namespace zr::config {
 
-// The macro page and the key page are built in their own classes; until
-// they are, these stand in for them with the same calls.
+// The macro page is built in its own class; until it is, this stands in
+// for it with the same calls.
 using MacroPage = MacroPagePlaceholder;  // CMacroManageDlg
-using KeyPage = KeyPagePlaceholder;      // CKeyAssignDlg
+using KeyPage = CKeyAssignDlg;
 
 // The 19 buttons of the main window, in the order of their skin keys.
 enum class MainButton : int {
@@ -87,6 +88,9 @@ public:
     // The box of a running upload; none otherwise.
     CLoadFinishDlg* progressBox() const { return progressBox_; }
     bool holdsTitle() const { return title_.held(); }
+    // Whether the buttons show their glowing captions when hovered (painted
+    // right after the first frame).
+    bool overCaptionsPainted() const { return overCaptionsPainted_; }
 
     // After a change of the display: the window and its boxes are centred again.
     void DisplayChanged();
@@ -100,6 +104,7 @@ protected:
 
 private:
     void createButtons();
+    void paintOverCaptions();
     void createPages();
     void loadWorkingCopy();
     LightBlock& activeBlockOf(ConfigRecord& record) const;
@@ -145,6 +150,8 @@ private:
     std::unique_ptr<ConfigRecord> working_;
     int page_ = 0;
     QPointer<CLoadFinishDlg> progressBox_;
+    bool painted_ = false;
+    bool overCaptionsPainted_ = false;
 
     static const platform::MessageHandler<CConfigDlg> kMessages[8];
 };

@@ -94,20 +94,24 @@ std::uint32_t groupChangeMask(const ConfigRecord& previous, const ConfigRecord& 
     return mask;
 }
 
-std::uint8_t instanceMask(const GroupBlock& group, int row) {
+std::uint8_t instanceMask(const GroupBlock& group, int row) { return instanceMask(group.instance[row]); }
+
+std::uint8_t instanceMask(const InstanceEntry (&row)[kInstanceEntries]) {
     unsigned mask = 0;
-    for (const InstanceEntry& entry : group.instance[row]) {
+    for (const InstanceEntry& entry : row) {
         // A modifier beyond bit 7 cannot be part of an 8-bit mask.
         if (entry.enabled == 1 && entry.modifier < 8) mask |= 1u << entry.modifier;
     }
     return static_cast<std::uint8_t>(mask);
 }
 
-bool instanceConflict(const GroupBlock& group) {
+bool instanceConflict(const GroupBlock& group) { return instanceConflict(group.instance); }
+
+bool instanceConflict(const InstanceEntry (*rows)[kInstanceEntries]) {
     for (int r = 0; r < kInstanceRows; ++r) {
         for (int s = r + 1; s < kInstanceRows; ++s) {
-            const std::uint8_t mask = instanceMask(group, r);
-            if (mask != 0 && mask == instanceMask(group, s)) return true;
+            const std::uint8_t mask = instanceMask(rows[r]);
+            if (mask != 0 && mask == instanceMask(rows[s])) return true;
         }
     }
     return false;

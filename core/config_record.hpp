@@ -123,7 +123,11 @@ std::uint32_t groupChangeMask(const ConfigRecord& previous, const ConfigRecord& 
 
 // Modifier mask of one hot-key row: the bits of its entries enabled exactly 1.
 std::uint8_t instanceMask(const GroupBlock& group, int row);
+std::uint8_t instanceMask(const InstanceEntry (&row)[kInstanceEntries]);
+// True when two rows have the same non-empty mask; `rows` points at the
+// first of the kInstanceRows rows.
 bool instanceConflict(const GroupBlock& group);
+bool instanceConflict(const InstanceEntry (*rows)[kInstanceEntries]);
 
 // Events before the first one whose key is 0; a full slot has no terminator.
 int macroEventCount(const MacroSlot& slot);

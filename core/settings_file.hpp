@@ -19,9 +19,9 @@ inline constexpr std::string_view kKeyDevicePlug = "DevicePlug";
 // Each operation takes the full path of a settings or configuration file,
 // opens it, reads or updates it, and closes it. Reads of a missing file,
 // section or key give the default; a write that fails says why.
-FileResult ensureFile(const std::filesystem::path& path);
-FileResult writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
-FileResult writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+[[nodiscard]] FileResult ensureFile(const std::filesystem::path& path);
+[[nodiscard]] FileResult writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
+[[nodiscard]] FileResult writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
                 std::span<const std::uint8_t> bytes);
 int readInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int fallback);
 bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
@@ -45,9 +45,9 @@ enum class RecordKeys { all, settings };
 void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys = RecordKeys::all);
 // All values in one atomic update; the file equals what the single writes
 // (52 for the whole record) give one after another.
-FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
+[[nodiscard]] FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
 
 int readDevicePlug(const std::filesystem::path& path);
-FileResult writeDevicePlug(const std::filesystem::path& path, int value);
+[[nodiscard]] FileResult writeDevicePlug(const std::filesystem::path& path, int value);
 
 }  // namespace zr

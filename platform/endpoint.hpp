@@ -23,7 +23,7 @@ enum class BindError { None, NoRuntimeFolder, BadTitle, AlreadyBound, SocketFail
 // drive it.
 class Endpoint {
 public:
-    static std::optional<Endpoint> bind(std::string_view title, BindError* error = nullptr);
+    [[nodiscard]] static std::optional<Endpoint> bind(std::string_view title, BindError* error = nullptr);
 
     Endpoint(Endpoint&&) noexcept = default;
     // Swaps, so the endpoint given up is released by the other's destructor.
@@ -42,7 +42,7 @@ public:
     // The next message from a program of this user, or nothing when none is
     // waiting. Datagrams of the wrong size or kind, or from another user, are
     // dropped.
-    std::optional<Message> receive();
+    [[nodiscard]] std::optional<Message> receive();
 
 private:
     Endpoint(std::string title, std::filesystem::path socketPath, UniqueFd owner, UniqueFd socket)

@@ -15,7 +15,7 @@ std::filesystem::path settingsFile();
 // $XDG_RUNTIME_DIR/zr440/ (or /tmp/zr440-<uid>/), created with mode 0700.
 // Nothing when it cannot be created or belongs to someone else or is open to
 // others: titles and locks there would not be private to this user.
-std::optional<std::filesystem::path> runtimeFolder();
+[[nodiscard]] std::optional<std::filesystem::path> runtimeFolder();
 
 // A program-folder path written the Windows way ("Skins\Menu\x.bmp"):
 // backslashes become slashes, and a component that does not exist as written

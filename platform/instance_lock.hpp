@@ -13,7 +13,7 @@ namespace zr::platform {
 class InstanceLock {
 public:
     // Nothing when another process holds the name (or the runtime folder is unusable).
-    static std::optional<InstanceLock> acquire(std::string_view name);
+    [[nodiscard]] static std::optional<InstanceLock> acquire(std::string_view name);
 
 private:
     explicit InstanceLock(UniqueFd fd) : fd_(std::move(fd)) {}

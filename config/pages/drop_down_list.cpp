@@ -10,7 +10,7 @@ skin::CBmpMenu& OpenListBelow(skin::MenuSlot& menus, const skin::SkinDocuments& 
     skin::CBmpMenu& menu = menus.open(&owner, documents);
     menu.SetMenuPictures(skin::MenuPictures(documents, pictureBase));
     const QPoint topLeft = button.mapToGlobal(QPoint(0, 0));
-    menu.x = topLeft.x() - 2;
+    menu.x = topLeft.x() + look.left;
     menu.y = topLeft.y() + button.height() - 4;
     menu.sideInset = look.sideInset;
     menu.topInset = look.topInset;

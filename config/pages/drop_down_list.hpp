@@ -17,11 +17,12 @@ struct ListLook {
     int itemHeight = 25;
     int textAlign = 0;
     int textMargin = 22;
+    int left = -2;  // the list's left edge from the button's
 };
 
 // Opens the drop-down list of a page's button in the program's menu slot:
 // pictures "Skins\Menu\" + `pictureBase` + "Normal.jpg" and so on, its
-// top-left corner 2 pixels left of the button and 4 pixels above its bottom
+// top-left corner `look.left` pixels right of the button's and 4 pixels above its bottom
 // edge, one item per display code (its text the code's display name, its id
 // the code). The choice reaches `owner` as message 1281.
 skin::CBmpMenu& OpenListBelow(skin::MenuSlot& menus, const skin::SkinDocuments& documents, QWidget& owner,

@@ -21,6 +21,10 @@ const platform::MessageHandler<CKeyboardDlg> CKeyboardDlg::kMessages[1] = {
 
 CKeyboardDlg::CKeyboardDlg(const skin::SkinDocuments& documents, skin::MenuSlot& menus, QWidget* parent)
     : QWidget(parent), documents_(documents), menus_(menus) {
+    // The picture and its keys cover every pixel they own: nothing beneath
+    // them needs painting when they change, as they do many times a second
+    // in the previews.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
     if (!skin::SetShapeFromMask(*this, documents_.picturePath(kSection, u"MAIN_MASK"))) skin::ShowSkinError(this);
     loadPictures();
@@ -45,6 +49,7 @@ void CKeyboardDlg::createKeys() {
     for (int index = 0; index < skin::kKeyCount; ++index) {
         const skin::ButtonEntry& entry = entries[static_cast<std::size_t>(index)];
         auto button = std::make_unique<skin::CBitmapBtnEx>(this);
+        button->setAttribute(Qt::WA_OpaquePaintEvent);
         button->setGeometry(entry.rect());
         button->SetPictures(&background_, &over_, &over_, &background_, entry.rect());
         button->toggle = entry.toggle;

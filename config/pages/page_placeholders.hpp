@@ -39,21 +39,4 @@ public:
     void SetGameMode(bool) {}
 };
 
-// Stands for the key page (section "KEY_ASSIGN_DLG") with the calls the main
-// window makes on it, until CKeyAssignDlg takes its place.
-class KeyPagePlaceholder : public SkinnedPage {
-public:
-    KeyPagePlaceholder(const skin::SkinDocuments& documents, skin::MenuSlot&, QWidget* parent)
-        : SkinnedPage(documents, u"KEY_ASSIGN_DLG", parent) {}
-
-    // Takes the keyboard picture, or gives it up with none.
-    void setKeyboard(CKeyboardDlg*) {}
-    // The working copy (its header: groupId, osdEnabled, keyboardMode), the
-    // current group, that group's hot-key rows and the row shown, (groupId + 1)
-    // mod 3; the page refreshes when the group changed or `force` is set.
-    void Rebind(ConfigRecord*, GroupBlock*, InstanceEntry (*)[kInstanceEntries], int, bool) {}
-    // Game mode: the page refreshes when it changed.
-    void SetGameMode(bool) {}
-};
-
 }  // namespace zr::config

@@ -62,7 +62,8 @@ void HidService::applyPresence(bool present) {
     watchdog_ = 0;
     patternReadPending_ = false;
     recordedPattern_ = -1;
-    writeDevicePlug(folders_.settingsFile, present ? 1 : 0);
+    store(present ? "keyboard arrived" : "keyboard gone",
+          [&] { return writeDevicePlug(folders_.settingsFile, present ? 1 : 0); });
     if (present) {
         fullDownload_ = true;
         if (!peers_.present(names::kTitleLantern)) peers_.start(names::kExeLantern);
@@ -177,7 +178,7 @@ void HidService::readCompleted(BlockKind kind, int profile, int index) {
 
 void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
     clamp(*record_);
-    writeRecord(*record_, folders_.settingsFile);
+    store("read from the keyboard", [&] { return writeRecord(*record_, folders_.settingsFile); });
     postToConfig(msg::kUpload, wParam, lParam);
     if (wParam == msg::kUploadPatternRecorded) {
         recordedPattern_ = 0;
@@ -190,8 +191,10 @@ void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
 void HidService::keyboardEvent(std::uint8_t code) {
     const bool configPresent = peers_.present(names::kTitleConfig);
     const EventOutcome outcome = applyKeyboardEvent(*record_, code, recordedPattern_);
-    writeRecord(*record_, folders_.settingsFile,
-                outcome.groupLightChanged ? RecordKeys::all : RecordKeys::settings);
+    store("keyboard event", [&] {
+        return writeRecord(*record_, folders_.settingsFile,
+                           outcome.groupLightChanged ? RecordKeys::all : RecordKeys::settings);
+    });
     if (configPresent && outcome.message)
         peers_.post(names::kTitleConfig, outcome.message->message, outcome.message->wParam, outcome.message->lParam);
     if (record_->osdEnabled != 0) osd_.show(picturePath(outcome.picture));
@@ -201,6 +204,20 @@ void HidService::keyboardEvent(std::uint8_t code) {
         read(record_->keyboardMode != 0 ? BlockRead{BlockKind::patternImage, record_->groupId, recordedPattern_}
                                         : kSettingsRead);
     }
+}
+
+void HidService::store(std::string_view occasion, const std::function<FileResult()>& write) {
+    const FileResult written = write();
+    if (written) {
+        writeFailing_ = false;
+        return;
+    }
+    // Once until a write succeeds again: a file that stays unwritable does
+    // not fill the journal with a line per keystroke.
+    if (writeFailing_) return;
+    writeFailing_ = true;
+    diagnostics_.error("Hid: cannot write the settings file \"" + folders_.settingsFile.string() + "\" (" +
+                       std::string(occasion) + "): " + written.reason() + "\n");
 }
 
 void HidService::postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {

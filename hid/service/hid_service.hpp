@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config_record.hpp"
+#include "core/file_update.hpp"
 #include "hid/service/device_link.hpp"
 #include "hid/service/diagnostics.hpp"
 #include "hid/service/osd_display.hpp"
@@ -66,6 +67,8 @@ private:
     void stopWatchdog();
     void progress(Progress shown);
     void postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
+    // Runs one write of the settings file and reports its failure.
+    void store(std::string_view occasion, const std::function<FileResult()>& write);
     std::string picturePath(std::string_view picture) const;
 
     Peers& peers_;
@@ -83,6 +86,7 @@ private:
     int watchdog_ = 0;
     int recordedPattern_ = -1;
     bool patternReadPending_ = false;
+    bool writeFailing_ = false;
     std::optional<Scheduler::TimerId> watchdogTimer_;
 };
 

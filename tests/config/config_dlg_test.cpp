@@ -1,10 +1,12 @@
 #include "config/config_dlg.hpp"
 
 #include "config/box_texts.hpp"
+#include "config/skin/control_messages.hpp"
 #include "core/config_files.hpp"
 #include "support/config_harness.hpp"
 
 #include <QAbstractEventDispatcher>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,8 @@ TEST_F(ConfigDlgTest, OpensOnTheMacroPageWithTheStoredConfigurationInBothCopies)
     EXPECT_EQ(window().keyboard().notifyWindow, nullptr);
     EXPECT_TRUE(window().button(MainButton::Apply).pressShift);
     EXPECT_FALSE(window().button(MainButton::Import).pressShift);
+    // The glowing hover captions follow the first frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().overCaptionsPainted(); }, 5000));
 }
 
 TEST_F(ConfigDlgTest, TheTrayProgramIsStartedOnlyWhenItIsNotRunning) {
@@ -70,7 +74,7 @@ TEST_F(ConfigDlgTest, TheTrayProgramIsStartedOnlyWhenItIsNotRunning) {
 }
 
 TEST_F(ConfigDlgTest, WithoutTheKeyboardItSaysSoAndEnds) {
-    writeDevicePlug(test::ConfigHarness::settingsFile(), 0);
+    ASSERT_TRUE(writeDevicePlug(test::ConfigHarness::settingsFile(), 0));
     BoxAnswerer boxes;
     EXPECT_FALSE(harness.start());
     ASSERT_EQ(boxes.messages.size(), 1u);
@@ -206,7 +210,7 @@ TEST_F(ConfigDlgTest, LoadFromKeyboardAsksFirstThenReadsWhatTheServiceWrote) {
     uploaded->groups[0].buttonInfo[3] = 0x2C;
     service.react = [&](const platform::Message& message) {
         if (message.message != msg::kUpload) return;
-        writeRecord(*uploaded, test::ConfigHarness::settingsFile());
+        EXPECT_TRUE(writeRecord(*uploaded, test::ConfigHarness::settingsFile()));
         platform::post(names::kTitleConfig, msg::kUpload, msg::kUploadEnded);
     };
 
@@ -311,7 +315,7 @@ TEST_F(ConfigDlgTest, APatternRecordedOnTheKeyboardComesOverWithoutOtherEdits) {
     stored->normalLight.customPattern[1][12] = 1;
     stored->normalLight.customPattern[0][13] = 1;
     stored->groups[2].buttonInfo[1] = 0x05;
-    writeRecord(*stored, test::ConfigHarness::settingsFile());
+    ASSERT_TRUE(writeRecord(*stored, test::ConfigHarness::settingsFile()));
 
     // On the macro page the page stays.
     ASSERT_TRUE(harness.post(msg::kUpload, msg::kUploadPatternRecorded, 1));
@@ -448,6 +452,30 @@ TEST_F(ConfigDlgTest, HelpOpensTheHelpDocumentOfTheProgramFolder) {
     ASSERT_EQ(harness.desktop.opened.size(), 1u);
     EXPECT_EQ(harness.desktop.opened[0].filename(), "ZR440 html.htm");
     EXPECT_TRUE(std::filesystem::exists(harness.desktop.opened[0]));
+}
+
+TEST_F(ConfigDlgTest, AClickOnTheBackgroundOrAMenuChoiceReachingTheWindowClosesTheOpenMenu) {
+    start();
+    window().menus().open(&window(), window().documents());
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, QPoint(450, 470));
+    EXPECT_EQ(window().menus().menu(), nullptr);
+
+    window().menus().open(&window(), window().documents());
+    platform::sendMessage(&window(), msg::kMenuChoice, 0xFFFF, 0x10010000);
+    EXPECT_EQ(window().menus().menu(), nullptr);
+}
+
+TEST_F(ConfigDlgTest, AfterADisplayChangeTheWindowAndItsBoxesAreCentredAgain) {
+    start();
+    QWidget warning;
+    warning.setWindowTitle(QString::fromUtf8(names::kTitleWarning.data(), static_cast<qsizetype>(names::kTitleWarning.size())));
+    warning.resize(200, 100);
+    warning.show();
+    window().move(5, 5);
+    window().DisplayChanged();
+    const QRect screen = window().screen()->availableGeometry();
+    EXPECT_LE((window().geometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_LE((warning.geometry().center() - window().geometry().center()).manhattanLength(), 2);
 }
 
 // An idle window on the macro page runs no timer at all.

@@ -140,7 +140,7 @@ TEST(SettingsFile, RefusedValuesKeepTheirDefaults) {
     EXPECT_TRUE(sameBytes(loaded->groups[1].macros[5], record->groups[1].macros[5]));
     EXPECT_EQ(loaded->groupId, 2) << "258 keeps its low 8 bits";
 
-    writeInt(path, "Setting", "group_Id", 5);
+    ASSERT_TRUE(writeInt(path, "Setting", "group_Id", 5));
     EXPECT_EQ(loadRecord(path)->groupId, 0);
 }
 

@@ -199,7 +199,7 @@ TEST(HidService, UploadBringsTheKeyboardsConfigurationBack) {
     const auto record = sampleRecord();
     rig.download(*record);
 
-    writeRecord(*defaultRecord(), rig.settings());
+    ASSERT_TRUE(writeRecord(*defaultRecord(), rig.settings()));
     rig.peers.posts.clear();
     rig.service->handleMessage(msg::kUpload, 0, 0);
     rig.clock.settle();
@@ -436,6 +436,26 @@ TEST(HidService, WritesADebugLinePairForEveryInputReport) {
     EXPECT_TRUE(rig.diagnostics.debugLines[0].ends_with(" , Length=0x40\n")) << rig.diagnostics.debugLines[0];
     EXPECT_EQ(rig.diagnostics.debugLines[1], "08 00 b1 00 00 00 00 00\n");
     EXPECT_TRUE(rig.diagnostics.errors.empty());
+}
+
+TEST(HidService, AFailedSettingsWriteIsReportedOnceWithItsReason) {
+    Rig rig;
+    std::filesystem::create_directory(rig.settings());  // no file can take its place
+    rig.connect();
+    rig.service->keyboardEvent(177);
+    rig.service->keyboardEvent(178);
+    ASSERT_EQ(rig.diagnostics.errors.size(), 1u);
+    EXPECT_NE(rig.diagnostics.errors[0].find(rig.settings().string()), std::string::npos) << rig.diagnostics.errors[0];
+    EXPECT_NE(rig.diagnostics.errors[0].find("Is a directory"), std::string::npos) << rig.diagnostics.errors[0];
+
+    std::filesystem::remove(rig.settings());
+    rig.service->keyboardEvent(176);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 0);
+    std::filesystem::remove(rig.settings());
+    std::filesystem::create_directory(rig.settings());
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.clock.settle();
+    EXPECT_EQ(rig.diagnostics.errors.size(), 2u) << "a new failure after a success is reported again";
 }
 
 TEST(OsdDisplay, StartsTheDisplayUpToFiveTimesWithoutBlocking) {

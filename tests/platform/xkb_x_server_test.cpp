@@ -1,6 +1,8 @@
 #include "platform/xkb_keyboard_layout.hpp"
 #include "tests/support/virtual_x_server.hpp"
 
+#include "support/virtual_x_server.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -12,6 +12,8 @@
 #include "platform/qt/window_title.hpp"
 #include "support/temp_folder.hpp"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -150,7 +152,9 @@ private:
 // test says otherwise.
 class ConfigHarness {
 public:
-    ConfigHarness() { writeDevicePlug(settingsFile(), 1); }
+    ConfigHarness() {
+        if (!writeDevicePlug(settingsFile(), 1)) ADD_FAILURE() << "cannot write " << settingsFile();
+    }
     ~ConfigHarness() {
         if (window) window->removeEventFilter(&counter_);
     }

@@ -92,6 +92,7 @@ public:
     }
 
     void kill(int signal) { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

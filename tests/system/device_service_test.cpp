@@ -156,7 +156,7 @@ TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
     expectMemoryHolds(*record);
 
     keyboard = startKeyboard("again.log");  // plugs in again with the memory it kept
-    writeRecord(ConfigRecord{}, platform::settingsFile());
+    ASSERT_TRUE(writeRecord(ConfigRecord{}, platform::settingsFile()));
     const test::Result loaded = ctl({"load", file("loaded.conf")});
     ASSERT_EQ(loaded.code, 0) << loaded.out;
     // The last macro is that of profile 2's slot 7; the scan then passes the

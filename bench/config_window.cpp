@@ -1,0 +1,168 @@
+// The configuration program's main window: the start of the program up to
+// its first painted frame and its memory (as a real process), the CPU an
+// idle window uses, and the CPU the breathing and chase previews cost.
+#include "config/config_dlg.hpp"
+#include "core/names.hpp"
+#include "core/settings_file.hpp"
+#include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
+#include "tests/support/config_harness.hpp"
+#include "tests/support/process.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace zr;
+using Clock = std::chrono::steady_clock;
+const std::filesystem::path kBin(ZR_BIN_DIR);
+
+// Data and runtime folders of their own, the keyboard connected, and a tray
+// title held so that the program starts nothing.
+struct ProgramRig {
+    ProgramRig() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("ZR440_DEBUG", "1", 1);
+        connected = writeDevicePlug(platform::settingsFile(), 1);
+        lantern = platform::Endpoint::bind(names::kTitleLantern);
+    }
+    test::TempEnvironment environment;
+    bool connected = false;
+    std::optional<platform::Endpoint> lantern;
+};
+
+// Starts Config and reads its output until the first frame is painted.
+std::unique_ptr<test::Process> startConfig() {
+    auto config = std::make_unique<test::Process>(kBin / "Config", std::vector<std::string>{}, false, true);
+    while (true) {
+        const std::string line = config->readLine();
+        if (line.empty() || line.find("first frame painted") != std::string::npos) break;
+    }
+    return config;
+}
+
+void stopConfig(test::Process& config) {
+    platform::post(names::kTitleConfig, msg::kClose);
+    config.wait();
+}
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// User and system CPU time of a process, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+void BM_ConfigStartToFirstPaint(benchmark::State& state) {
+    ProgramRig rig;
+    if (!rig.connected) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
+    long resident = 0;
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        auto config = startConfig();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        resident = residentKilobytes(config->pid());
+        stopConfig(*config);
+    }
+    state.counters["rss_MB"] = static_cast<double>(resident) / 1024.0;
+    state.counters["target_ms"] = 300;
+    state.counters["rss_target_MB"] = 60;
+}
+BENCHMARK(BM_ConfigStartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// An idle window on the macro page, left alone for ten seconds.
+void BM_ConfigIdleCpu(benchmark::State& state) {
+    ProgramRig rig;
+    if (!rig.connected) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
+    auto config = startConfig();
+    // The hover captions are drawn right after the first frame; the window is idle after that.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    double percent = 0;
+    for (auto _ : state) {
+        const long before = cpuTicks(config->pid());
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        percent = 100.0 * static_cast<double>(cpuTicks(config->pid()) - before) / (10.0 * static_cast<double>(ticksPerSecond));
+    }
+    stopConfig(*config);
+    state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_ConfigIdleCpu)->Unit(benchmark::kSecond)->Iterations(1);
+
+double processCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The window in this process on the effects page, playing effect 3 (breathing)
+// or 4 (chase) for five seconds.
+void BM_EffectPreviewCpu(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "bench_config_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    test::ConfigHarness harness;
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    record->normalLight.effectMode = static_cast<std::uint8_t>(state.range(0));
+    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
+        state.SkipWithError("the window did not start");
+        return;
+    }
+    harness.showPage(3);
+    if (!QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
+        state.SkipWithError("the window did not finish its start");
+        return;
+    }
+    double percent = 0;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(5000);
+        percent = 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
+    }
+    state.counters["cpu_percent"] = percent;
+    state.counters["target_percent"] = 5;
+}
+BENCHMARK(BM_EffectPreviewCpu)->Arg(3)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

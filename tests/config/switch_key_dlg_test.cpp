@@ -1,0 +1,130 @@
+#include "config/pages/switch_key_dlg.hpp"
+
+#include "core/key_code_table.hpp"
+#include "core/names.hpp"
+#include "platform/message.hpp"
+#include "platform/qt/message_event.hpp"
+#include "support/fake_hook_program.hpp"
+#include "support/fake_pawl.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace zr::config {
+namespace {
+
+constexpr std::uint8_t kUsageA = 0x04;
+constexpr std::uint8_t kUsageB = 0x05;
+constexpr std::uint8_t kUsageRightCtrl = 0xE4;
+
+class SwitchKeyDlgTest : public ::testing::Test {
+protected:
+    SwitchKeyDlgTest() {
+        parent.setGeometry(40, 30, 900, 600);
+        parent.show();
+    }
+
+    void click(skin::CBitmapBtn& button) { QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10)); }
+
+    test::FakeHookProgram fixture;
+    test::FakePawl& pawl = *fixture.pawl;
+    QWidget parent;
+};
+
+TEST_F(SwitchKeyDlgTest, SkinsItselfShowsTheCurrentKeyAndHooksTheKeyboardForItsLife) {
+    ASSERT_TRUE(pawl.loaded());
+    {
+        CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZR440_SWITCH"));
+        EXPECT_EQ(dialog.size(), QSize(360, 212));
+        EXPECT_FALSE(dialog.mask().isEmpty());
+        EXPECT_EQ(dialog.pos(), QPoint(40 + (900 - 360) / 2, 30 + (600 - 212) / 2));
+        EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("A"));
+        EXPECT_EQ(pawl.calls(), "installhook enablehook(1)");
+        EXPECT_EQ(pawl.window(), &dialog);
+        EXPECT_TRUE(dialog.hookLibrary().loaded());
+        pawl.clearCalls();
+    }
+    EXPECT_EQ(pawl.calls(), "enablehook(0) removehook removemousehook");
+}
+
+// A held key repeats its press: it is chosen once. Releases and the
+// mouse's messages never change the choice.
+TEST_F(SwitchKeyDlgTest, PressesChooseTheKeyRepeatsReleasesAndMouseDoNot) {
+    CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
+    pawl.press(0x42, 0x30);
+    EXPECT_EQ(dialog.chosenCode(), kUsageB);
+    EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("B"));
+
+    pawl.press(0xA3, 0x1D, true);
+    EXPECT_EQ(dialog.chosenCode(), kUsageRightCtrl);
+    EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("Right Ctrl"));
+    pawl.release(0xA3, 0x1D, true);
+    for (const std::int64_t mouse : pawl::kMouseMessages) pawl.key(mouse, 0);
+    EXPECT_EQ(dialog.chosenCode(), kUsageRightCtrl);
+
+    // Henkan has no virtual key of its own: its scan code names it.
+    pawl.press(0, 0x79);
+    EXPECT_EQ(dialog.chosenCode(), usageFromVirtualKey(151));
+}
+
+TEST_F(SwitchKeyDlgTest, ResetReturnsToTheDefaultOrWithoutOneToTheOpeningKey) {
+    struct Case {
+        std::uint8_t current;
+        int defaultCode;
+        std::uint8_t afterReset;
+    };
+    for (const Case c : {Case{kUsageB, kUsageA, kUsageA}, Case{kUsageB, CSwitchKeyDlg::kNoDefault, kUsageB},
+                         Case{0, CSwitchKeyDlg::kNoDefault, 0}}) {
+        CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, c.current, c.defaultCode, &parent);
+        dialog.show();
+        pawl.press(0x43, 0x2E);
+        click(dialog.resetButton());
+        EXPECT_EQ(dialog.chosenCode(), c.afterReset);
+        EXPECT_EQ(dialog.keyButton().GetText().isEmpty(), c.afterReset == 0);
+    }
+}
+
+TEST_F(SwitchKeyDlgTest, OkEndsWithOneCancelAndCloseFromAnotherProgramWithTwo) {
+    const auto runUntil = [&](const std::function<void(CSwitchKeyDlg&)>& act) {
+        CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
+        QTimer::singleShot(0, &dialog, [&] { act(dialog); });
+        return std::pair{dialog.exec(), dialog.chosenCode()};
+    };
+    EXPECT_EQ(runUntil([&](CSwitchKeyDlg& d) {
+                  pawl.press(0x42, 0x30);
+                  click(d.okButton());
+              }),
+              std::pair(1, kUsageB));
+    EXPECT_EQ(runUntil([&](CSwitchKeyDlg& d) { click(d.cancelButton()); }).first, 2);
+    EXPECT_EQ(runUntil([&](CSwitchKeyDlg&) {
+                  platform::post(names::kTitleSwitch, platform::Message{msg::kClose, 0, 0, 0, {}});
+              }).first,
+              2);
+    // Escape and Enter are keys to choose, not ways out.
+    EXPECT_EQ(runUntil([&](CSwitchKeyDlg& d) {
+                  QTest::keyClick(&d, Qt::Key_Escape);
+                  QTest::keyClick(&d, Qt::Key_Return);
+                  click(d.okButton());
+              }).first,
+              1);
+}
+
+TEST(SwitchKeyDlgWithoutHook, KeysNeverArriveButTheButtonsWork) {
+    test::FakeHookProgram fixture;
+    fixture.pawl.reset();
+    CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageB);
+    EXPECT_FALSE(dialog.hookLibrary().loaded());
+    EXPECT_EQ(dialog.hookLibrary().installhook, nullptr);
+    EXPECT_EQ(dialog.hookLibrary().enablehook, nullptr);
+    dialog.show();
+    QTest::mouseClick(&dialog.resetButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(dialog.chosenCode(), kUsageB);
+}
+
+}  // namespace
+}  // namespace zr::config
