@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKe
 // All values in one atomic update; the file equals what the single writes
 // (52 for the whole record) give one after another.
 [[nodiscard]] FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
+
+// Changes the record the file holds now, under the file's update lock: the
+// file's record (defaults, its values, clamp) goes to `change`, which edits it
+// and says which keys to write back; what others wrote to the file before
+// stays, and nobody can write between our read and our write.
+[[nodiscard]] FileResult updateRecord(const std::filesystem::path& path, const std::function<RecordKeys(ConfigRecord&)>& change);
 
 int readDevicePlug(const std::filesystem::path& path);
 [[nodiscard]] FileResult writeDevicePlug(const std::filesystem::path& path, int value);
