@@ -36,7 +36,7 @@ struct ProgramRig {
     ProgramRig() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("ZR440_DEBUG", "1", 1);
-        connected = writeDevicePlug(platform::settingsFile(), 1);
+        connected = static_cast<bool>(writeDevicePlug(platform::settingsFile(), 1));
         lantern = platform::Endpoint::bind(names::kTitleLantern);
     }
     test::TempEnvironment environment;

@@ -6,6 +6,7 @@
 #include "config/pages/macro_edit_dlg.hpp"
 #include "config/pages/macro_slot_text.hpp"
 #include "config/skin/control_messages.hpp"
+#include "pawl/pawl.h"
 #include "core/key_code_table.hpp"
 #include "core/key_names.hpp"
 #include "platform/xkb_keyboard_layout.hpp"
@@ -86,7 +87,7 @@ void recordKeystrokes(CMacroEditDlg& dialog, const std::vector<std::int64_t>& ke
     for (int i = 0; i < count; ++i) {
         const std::int64_t key = keys[static_cast<std::size_t>(i / 2) % keys.size()];
         const double start = threadMilliseconds();
-        platform::sendMessage(&dialog, msg::kKeystroke, key, i % 2 == 0 ? 0 : 128);
+        platform::sendMessage(&dialog, pawl::kKeystroke, key, i % 2 == 0 ? 0 : 128);
         QCoreApplication::processEvents();  // the list repaints as it would on screen
         if (timings != nullptr) timings->push_back(threadMilliseconds() - start);
     }

@@ -1,6 +1,7 @@
 #include "config/config_dlg.hpp"
 
 #include "config/load_ready_dlg.hpp"
+#include "config/pages/macro_edit_dlg.hpp"
 #include "config/skin/caption_table.hpp"
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
@@ -11,6 +12,7 @@
 #include "platform/debug_output.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
+#include "platform/xkb_keyboard_layout.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,6 +82,7 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, Desktop& desk
       settingsFile_(platform::settingsFile()),
       desktop_(desktop),
       documents_(skin::LoadSkinDocuments(programFolder)),
+      keyNames_(platform::resolveProgramPath(programFolder, "table.xml"), platform::systemKeyboardLayout()),
       title_(static_cast<QWidget&>(*this), names::kTitleConfig),
       saved_(std::make_unique<ConfigRecord>()),
       working_(std::make_unique<ConfigRecord>()) {
@@ -99,8 +102,9 @@ bool CConfigDlg::OnInitDialog() {
 
     skin_ = skin::SkinWindow(*this, documents_, kSection);
     // The over background gets its captions after the first frame (paintOverCaptions).
+    overCaptions_ = skin::MainWindowCaptionRules(documents_);
     QImage notYet;
-    skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, skin::MainWindowCaptionRules(documents_));
+    skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, overCaptions_);
     createButtons();
     createPages();
     loadWorkingCopy();
@@ -125,7 +129,8 @@ void CConfigDlg::createButtons() {
 
 // Every page of the main window is made here, once, and placed where it shows.
 void CConfigDlg::createPages() {
-    macroPage_ = std::make_unique<MacroPage>(documents_, menus_, this);
+    macroPage_ = std::make_unique<MacroPage>(
+        documents_, menus_, [this](MacroSlot& copy, QWidget* parent) { return EditMacro(copy, parent); }, this);
     keyboard_ = std::make_unique<CKeyboardDlg>(documents_, menus_, this);
     keyPage_ = std::make_unique<KeyPage>(documents_, menus_, this);
     lightPage_ = std::make_unique<CLightOptionDlg>(documents_, menus_, this);
@@ -136,6 +141,13 @@ void CConfigDlg::createPages() {
     lightPage_->move(kLightPagePlace);
     demoPage_->move(kDemoPagePlace);
     for (int page = 0; page < kPageCount; ++page) pageWidget(page).hide();
+}
+
+bool CConfigDlg::EditMacro(MacroSlot& copy, QWidget* parent) {
+    const MacroEditorContext context{documents_, MacroEventNamer(documents_, keyNames_), clock_,
+                                     SwitchKeyChooser(documents_, keyNames_)};
+    CMacroEditDlg editor(copy, context, parent);
+    return editor.exec() == QDialog::Accepted;
 }
 
 QWidget& CConfigDlg::pageWidget(int page) const {
@@ -484,11 +496,17 @@ void CConfigDlg::paintEvent(QPaintEvent*) {
 }
 
 // The glowing captions of the hovered buttons take longer to draw than all
-// the rest of the start: the window shows first, and its buttons get their
-// hover and pressed pictures right after.
+// the rest of the start: the window shows first, then draws them one at a
+// time between other events, so that it answers the user meanwhile, and
+// its buttons get their hover and pressed pictures at the end.
 void CConfigDlg::paintOverCaptions() {
-    QImage done;
-    skin::PaintCaptionTable(done, skin_.over, documents_, kSection, skin::MainWindowCaptionRules(documents_));
+    if (overCaption_ < overCaptions_.size()) {
+        QImage done;
+        skin::PaintCaptionTable(done, skin_.over, documents_, kSection, {&overCaptions_[overCaption_], 1});
+        ++overCaption_;
+        QTimer::singleShot(0, this, [this] { paintOverCaptions(); });
+        return;
+    }
     for (skin::CBitmapBtn& each : buttons_) {
         each.SetPictures(nullptr, &skin_.over, &skin_.over, nullptr, each.geometry());
         each.update();

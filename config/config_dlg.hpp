@@ -7,13 +7,16 @@
 #include "config/pages/key_assign_dlg.hpp"
 #include "config/pages/keyboard_dlg.hpp"
 #include "config/pages/light_option_dlg.hpp"
+#include "config/pages/macro_manage_dlg.hpp"
+#include "config/pages/macro_recorder.hpp"
 #include "config/pages/lighting_texts.hpp"
-#include "config/pages/page_placeholders.hpp"
 #include "config/skin/bitmap_btn.hpp"
 #include "config/skin/bmp_menu.hpp"
+#include "config/skin/caption_table.hpp"
 #include "config/skin/skin_documents.hpp"
 #include "config/skin/skin_window.hpp"
 #include "core/config_record.hpp"
+#include "core/key_names.hpp"
 #include "platform/message.hpp"
 #include "platform/qt/message_event.hpp"
 #include "platform/qt/window_title.hpp"
@@ -29,9 +32,7 @@
 
 namespace zr::config {
 
-// The macro page is built in its own class; until it is, this stands in
-// for it with the same calls.
-using MacroPage = MacroPagePlaceholder;  // CMacroManageDlg
+using MacroPage = CMacroManageDlg;
 using KeyPage = CKeyAssignDlg;
 
 // The 19 buttons of the main window, in the order of their skin keys.
@@ -112,6 +113,9 @@ private:
     // Selects button `index` of the radio group that starts at button `first`.
     void selectInGroup(int first, int count, int index);
 
+    // The macro editor on a copy of one slot, run modally over this window.
+    bool EditMacro(MacroSlot& copy, QWidget* parent);
+
     bool Apply();
     void Upload();
     void Import();
@@ -135,6 +139,8 @@ private:
     Desktop& desktop_;
     skin::SkinDocuments documents_;
     skin::MenuSlot menus_;
+    KeyNames keyNames_;
+    SteadyTickClock clock_;
     platform::WindowTitle title_;
     skin::WindowSkin skin_;
     std::array<skin::CBitmapBtn, kMainButtonCount> buttons_;
@@ -151,6 +157,8 @@ private:
     int page_ = 0;
     QPointer<CLoadFinishDlg> progressBox_;
     bool painted_ = false;
+    std::vector<skin::CaptionRule> overCaptions_;
+    std::size_t overCaption_ = 0;  // the next one to draw
     bool overCaptionsPainted_ = false;
 
     static const platform::MessageHandler<CConfigDlg> kMessages[8];

@@ -79,7 +79,16 @@ void CLoadFinishDlg::showProgress() {
     if (progress_) return;
     progress_ = new CPorgressDlg(documents_, this, kProgressSeconds);
     progress_->move(kProgressPlace);
+    progress_->installEventFilter(this);
     progress_->show();
+}
+
+// A picture that ran to its end by itself means the service has gone quiet
+// (it stopped, or never answers): the box then offers its OK button, since
+// nothing else would ever end it.
+bool CLoadFinishDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == progress_ && event->type() == QEvent::Close && loading_) SetLoading(false);
+    return QDialog::eventFilter(watched, event);
 }
 
 std::int64_t CLoadFinishDlg::onCommand(const platform::Message& message) {

@@ -108,10 +108,13 @@ void CKeyboardDlg::timerEvent(QTimerEvent* event) {
 
 void CKeyboardDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, background_);
-    if (level_ <= 0 || lit_.isNull()) return;
-    painter.setOpacity(skin::OverlayAlpha(level_) / 255.0);
-    painter.drawImage(0, 0, lit_);
+    if (level_ <= 0 || lit_.isNull()) {
+        painter.drawImage(0, 0, background_);
+        return;
+    }
+    QImage canvas = background_.convertToFormat(QImage::Format_RGB32);
+    skin::AddLight(canvas, lit_, skin::OverlayAlpha(level_));
+    painter.drawImage(0, 0, canvas);
 }
 
 // A press on the picture between the keys drags the main window.

@@ -1,5 +1,6 @@
 #include "config/pages/macro_delay_edit.hpp"
 
+#include "config/pages/rename.hpp"
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
 

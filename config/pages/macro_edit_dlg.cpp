@@ -1,6 +1,7 @@
 #include "config/pages/macro_edit_dlg.hpp"
 
 #include "config/pages/macro_slot_text.hpp"
+#include "config/pages/switch_key_dlg.hpp"
 #include "config/skin/button_entry.hpp"
 #include "config/skin/caption_table.hpp"
 #include "config/skin/captions.hpp"
@@ -10,6 +11,7 @@
 #include "config/window_placement.hpp"
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
+#include "pawl/pawl.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +24,7 @@ constexpr QStringView kSection = u"MACRO_EDIT_DLG";
 constexpr int kRecordMargin = 30;
 // The delay popup opens this far right of the line's left edge, over the delay column.
 constexpr int kDelayPopupOffset = 125;
+constexpr int kNameLimit = 8;
 
 constexpr QStringView kLabels[] = {u"STR_KEY", u"STR_DELAY_TIME", u"STR_CHECK_TIME", u"STR_CHECK_ONE_TIME",
                                    u"STR_CHECK_PRESS_RUN", u"STR_CHECK_CLICK_RUN"};
@@ -33,7 +36,7 @@ constexpr QStringView kModeKeys[] = {u"BUTTON_CHECK_ONE_TIME", u"BUTTON_CHECK_PR
 
 const platform::MessageHandler<CMacroEditDlg> CMacroEditDlg::kMessages[5] = {
     {msg::kCommand, &CMacroEditDlg::onCommand},
-    {msg::kKeystroke, &CMacroEditDlg::onKeystroke},
+    {pawl::kKeystroke, &CMacroEditDlg::onKeystroke},
     {msg::kMacroLineDoubleClick, &CMacroEditDlg::onLineDoubleClick},
     {msg::kPopupDone, &CMacroEditDlg::onPopupDone},
     {msg::kClose, &CMacroEditDlg::onClose},
@@ -45,7 +48,8 @@ CMacroEditDlg::CMacroEditDlg(MacroSlot& slot, const MacroEditorContext& context,
       context_(context),
       title_(std::make_unique<platform::WindowTitle>(static_cast<QWidget&>(*this), names::kTitleMacro)),
       recorder_(slot, context.clock),
-      list_(this, context.documents.programFolder) {
+      list_(this, context.documents.programFolder),
+      hook_(context.documents.programFolder) {
     skin_ = skin::SkinWindow(*this, context_.documents, kSection);
     paintCaptions();
     createControls();
@@ -56,10 +60,20 @@ CMacroEditDlg::CMacroEditDlg(MacroSlot& slot, const MacroEditorContext& context,
     delayPopup_ = std::make_unique<CMacroDelayEdit>(context_.documents, this);
 }
 
+KeyChooser SwitchKeyChooser(const skin::SkinDocuments& documents, KeyNames& keyNames) {
+    return [&documents, &keyNames](std::uint8_t current, QWidget* parent) -> std::optional<std::uint8_t> {
+        CSwitchKeyDlg dialog(documents, keyNames, current, CSwitchKeyDlg::kNoDefault, parent);
+        if (dialog.exec() != CSwitchKeyDlg::kOk) return std::nullopt;
+        return dialog.chosenCode();
+    };
+}
+
 // A recording still running when the dialog goes stops here, and a
 // switch-key dialog it opened goes with it.
 CMacroEditDlg::~CMacroEditDlg() {
     if (platform::titlePresent(names::kTitleSwitch)) platform::post(names::kTitleSwitch, msg::kClose);
+    closeNameEditor();
+    hook_.release();
 }
 
 void CMacroEditDlg::paintCaptions() {
@@ -172,6 +186,8 @@ std::int64_t CMacroEditDlg::onCommand(const platform::Message& message) {
         resetSlot();
     } else if (from == platform::handleOf(&delete_)) {
         deleteSelected();
+    } else if (from == platform::handleOf(&name_)) {
+        openNameEditor();
     } else {
         std::array<skin::CBitmapBtn*, 3> group{&modes_[0], &modes_[1], &modes_[2]};
         const int mode = skin::SelectInGroup(from, group);
@@ -185,10 +201,14 @@ void CMacroEditDlg::toggleRecording() {
     if (record_.checked) {
         recorder_.start();
         list_.clear();
+        if (hook_.installhook != nullptr) hook_.installhook(this);
+        if (hook_.enablehook != nullptr) hook_.enablehook(1);
         return;
     }
     recorder_.stop();
     if (recorder_.count() == 0) list_.clear();
+    if (hook_.enablehook != nullptr) hook_.enablehook(0);
+    if (hook_.removehook != nullptr) hook_.removehook();
 }
 
 std::int64_t CMacroEditDlg::onKeystroke(const platform::Message& message) {
@@ -251,11 +271,36 @@ void CMacroEditDlg::changeKey(int line) {
     list_.SetCurSel(line);
 }
 
+void CMacroEditDlg::openNameEditor() {
+    closeNameEditor();
+    auto* editor = new CRename(this);  // owned by the dialog as Qt parent until its answer comes
+    editor->limit = kNameLimit;
+    editor->setGeometry(QRect(name_.mapToGlobal(QPoint(0, 0)), name_.size()));
+    editor->text = name_.GetText();
+    editor->show();
+    editor->beginEdit();
+    nameEditor_ = editor;
+}
+
+void CMacroEditDlg::closeNameEditor() {
+    if (CRename* editor = nameEditor_.data()) {
+        nameEditor_ = nullptr;
+        editor->hide();
+        editor->deleteLater();
+    }
+}
+
 std::int64_t CMacroEditDlg::onPopupDone(const platform::Message& message) {
     if (message.wParam == platform::handleOf(delayPopup_.get())) {
         recorder_.setDelay(delayLine_, delayPopup_->value());
         rebuildLine(delayLine_);
         list_.SetCurSel(delayLine_);
+    } else if (nameEditor_ && message.wParam == platform::handleOf(nameEditor_.data())) {
+        if (message.lParam != -1) {
+            SetMacroSlotName(slot_, nameEditor_->text.left(kNameLimit));
+            showNameAndMode();
+        }
+        closeNameEditor();
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "config/pages/macro_list_box.hpp"
 #include "config/pages/macro_recorder.hpp"
 #include "config/pages/macro_slot_text.hpp"
+#include "config/pages/rename.hpp"
+#include "config/pawl_library.hpp"
 #include "config/skin/bitmap_btn.hpp"
 #include "config/skin/skin_documents.hpp"
 #include "config/skin/skin_window.hpp"
@@ -13,6 +15,7 @@
 #include "platform/qt/window_title.hpp"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -26,8 +29,12 @@ namespace zr::config {
 // default key); nothing when cancelled.
 using KeyChooser = std::function<std::optional<std::uint8_t>(std::uint8_t current, QWidget* parent)>;
 
-// What the editor needs from the program: the skin, key names, the time
-// of keystrokes and the key chooser.
+// The switch-key dialog as the editor's key chooser.
+KeyChooser SwitchKeyChooser(const skin::SkinDocuments& documents, KeyNames& keyNames);
+
+// What the editor needs from the program: the skin (whose program folder
+// also holds the hook library), key names, the time of keystrokes and the
+// key chooser.
 struct MacroEditorContext {
     const skin::SkinDocuments& documents;
     EventNamer eventName;
@@ -40,6 +47,7 @@ struct MacroEditorContext {
 // after the selected line, deleting a press with its release, changing an
 // event's key or delay, renaming, and choosing the repeat mode. It ends with
 // Accepted (OK) or Rejected (Cancel, or WM_CLOSE to "ZR440_MACRO").
+// Keystrokes come system-wide from the hook library while recording.
 class CMacroEditDlg : public QDialog {
 public:
     CMacroEditDlg(MacroSlot& slot, const MacroEditorContext& context, QWidget* parent = nullptr);
@@ -49,6 +57,8 @@ public:
     const MacroRecorder& recorder() const { return recorder_; }
     CMacroListBox& list() { return list_; }
     CMacroDelayEdit& delayPopup() { return *delayPopup_; }
+    CRename* nameEditor() const { return nameEditor_.data(); }
+    const PawlLibrary& hookLibrary() const { return hook_; }
     skin::CBitmapBtn& control(QStringView key);
 
 protected:
@@ -76,6 +86,8 @@ private:
     void resetSlot();
     void changeKey(int line);
     void editDelay(int line);
+    void openNameEditor();
+    void closeNameEditor();
 
     MacroSlot& slot_;
     MacroEditorContext context_;
@@ -94,6 +106,8 @@ private:
     CMacroListBox list_;
     std::unique_ptr<CMacroDelayEdit> delayPopup_;
     int delayLine_ = -1;
+    QPointer<CRename> nameEditor_;
+    PawlLibrary hook_;  // after the title: the hook finds the dialog by it
 
     static const platform::MessageHandler<CMacroEditDlg> kMessages[5];
 };

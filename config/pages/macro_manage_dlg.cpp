@@ -165,11 +165,14 @@ std::int64_t CMacroManageDlg::onMenuChoice(const platform::Message& message) {
     menus_.close();
     const int g = selected_;
     if (g < 0 || g >= kGKeys || group_ == nullptr) return 0;
+    // The main window may show another profile by the time the editor ends
+    // (the keyboard's profile key); the choice belongs to the one it was made in.
+    GroupBlock& group = *group_;
     const int top = msg::highWord(message.lParam);
     int code = top;
     if (g < kMacroKeys) {
         if (isGroupItem(top)) code = msg::lowWord(message.lParam);
-        MacroSlot& slot = group_->macros[g];
+        MacroSlot& slot = group.macros[g];
         if (code == kFunctionMacro) {
             // The editor works on a copy, so a cancelled edit leaves the key as it was.
             auto copy = std::make_unique<MacroSlot>(slot);
@@ -178,9 +181,9 @@ std::int64_t CMacroManageDlg::onMenuChoice(const platform::Message& message) {
         }
         slot.function = code;
     } else {
-        group_->exKeyBtnFun[g - kMacroKeys] = static_cast<std::uint8_t>(top);
+        group.exKeyBtnFun[g - kMacroKeys] = static_cast<std::uint8_t>(top);
     }
-    showFunction(g, code);
+    if (group_ == &group) showFunction(g, code);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "config/pages/macro_recorder.hpp"
 
+#include "config/keystroke.hpp"
 #include "core/key_code_table.hpp"
 
 #include <algorithm>
@@ -11,18 +12,6 @@ namespace zr::config {
 namespace {
 
 constexpr std::uint16_t kLongestDelay = std::numeric_limits<std::uint16_t>::max();
-constexpr std::int64_t kReleaseFlag = 0x80;
-
-// Keys whose virtual key the hook cannot tell apart; their scan code names them.
-struct ScanCodeKey {
-    int scanCode;
-    int virtualKey;
-};
-constexpr ScanCodeKey kScanCodeKeys[] = {{0x70, 136}, {0x73, 153}, {0x79, 151}, {0x7B, 152}, {0x7D, 60}};
-
-// The mouse button messages the hook library may also deliver.
-constexpr std::int64_t kMouseMessages[] = {513, 514, 516, 517, 519, 520};
-
 std::uint16_t addSaturated(std::uint16_t delay, std::uint16_t pause) {
     return static_cast<std::uint16_t>(std::min<unsigned>(kLongestDelay, unsigned{delay} + pause));
 }
@@ -32,19 +21,6 @@ std::uint16_t addSaturated(std::uint16_t delay, std::uint16_t pause) {
 std::uint32_t SteadyTickClock::now() {
     const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-int keystrokeVirtualKey(std::int64_t wParam) {
-    const int scanCode = static_cast<int>((wParam >> 16) & 0xFF);
-    for (const ScanCodeKey& key : kScanCodeKeys)
-        if (key.scanCode == scanCode) return key.virtualKey;
-    return static_cast<int>(wParam & 0xFF);
-}
-
-bool isKeystrokeRelease(std::int64_t lParam) { return (lParam & kReleaseFlag) != 0; }
-
-bool isMouseKeystroke(std::int64_t wParam) {
-    return std::find(std::begin(kMouseMessages), std::end(kMouseMessages), wParam) != std::end(kMouseMessages);
 }
 
 std::uint16_t pauseUnits(std::uint32_t elapsedMs) {
@@ -87,13 +63,13 @@ std::uint16_t MacroRecorder::pause() {
 
 std::optional<RecordedEvent> MacroRecorder::keystroke(std::int64_t wParam, std::int64_t lParam, int selected) {
     if (wParam == lastWParam_ && lParam == lastLParam_) return std::nullopt;
-    if (isMouseKeystroke(wParam)) return std::nullopt;
+    if (IsMouseMessage(wParam)) return std::nullopt;
     if (count_ >= kMacroEventCount) return std::nullopt;
     // An event with key 0 would end the list there and lose every event after it.
-    const std::uint8_t key = usageFromVirtualKey(keystrokeVirtualKey(wParam));
+    const std::uint8_t key = usageFromVirtualKey(KeystrokeVirtualKey(wParam));
     if (key == 0) return std::nullopt;
 
-    const MacroEvent recorded{static_cast<std::uint8_t>(isKeystrokeRelease(lParam) ? 1 : 0), key, 0};
+    const MacroEvent recorded{static_cast<std::uint8_t>(IsKeyRelease(lParam) ? 1 : 0), key, 0};
     const std::uint16_t units = pause();
     RecordedEvent placed;
     const int after = selected + 1;

@@ -21,13 +21,6 @@ public:
     std::uint32_t now() override;
 };
 
-// What the hook library's keystroke message says: the virtual key it
-// stands for (some keys are told by their scan code), whether it is a
-// release, and whether it is a mouse message the receivers ignore.
-int keystrokeVirtualKey(std::int64_t wParam);
-bool isKeystrokeRelease(std::int64_t lParam);
-bool isMouseKeystroke(std::int64_t wParam);
-
 // A pause in the 10 ms units of an event's delay: every started unit
 // counts, and a pause too long for 16 bits stays at the longest one.
 std::uint16_t pauseUnits(std::uint32_t elapsedMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/skin/control_messages.hpp"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>

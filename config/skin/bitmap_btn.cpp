@@ -109,6 +109,15 @@ void CBitmapBtn::drawFinal(QPainter& painter, const QImage& image) const {
     painter.drawImage(pressShift && isDown() ? QPoint(1, 1) : QPoint(0, 0), image);
 }
 
+QFont CBitmapBtn::textFont() const {
+    QFont font;
+    if (!faceName.isEmpty()) font.setFamily(faceName);
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(textWeight, 1, 1000)));
+    SetFontHeight(font, textHeight);
+    return font;
+}
+
 void CBitmapBtn::DrawItem(QPainter& painter) {
     const ButtonFace chosen = face();
     const QImage& shown = picture(chosen.picture);
@@ -121,11 +130,7 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
     QPainter on(&canvas);
     if (!shown.isNull()) on.drawImage(0, 0, shown);
 
-    QFont font;
-    if (!faceName.isEmpty()) font.setFamily(faceName);
-    font.setStyleHint(QFont::SansSerif);
-    if (textHeight != 0) font.setPixelSize(std::max(1, std::abs(textHeight)));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(textWeight, 1, 1000)));
+    const QFont font = textFont();
     on.setFont(font);
     on.setPen(QColor::fromRgb(colour(chosen.colour)));
     QRect area = rect();
@@ -133,8 +138,14 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
         area.setLeft(area.left() + textMargin_);
     else
         area.setRight(area.right() - textMargin_);
-    const QString line = QFontMetrics(font).elidedText(text_, Qt::ElideRight, std::max(0, area.width()));
-    on.drawText(area, static_cast<int>((horizontal(textAlign) | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine, line);
+    // Button labels follow the platform's prefix rule: "&&" shows one "&",
+    // which is why key names double it.
+    const QString line =
+        QFontMetrics(font).elidedText(text_, Qt::ElideRight, std::max(0, area.width()), Qt::TextShowMnemonic);
+    on.drawText(area,
+                static_cast<int>((horizontal(textAlign) | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine |
+                    Qt::TextShowMnemonic,
+                line);
     on.end();
     drawFinal(painter, canvas);
 }

@@ -39,6 +39,8 @@ public:
     void SetShapeFromFile(const std::filesystem::path& path);
 
     bool hovered() const { return hover_ != 0; }
+    // The font of the text: `faceName`, `textHeight`, `textWeight`.
+    QFont textFont() const;
     ButtonFace face() const;
 
     // Set directly by the owning window, which repaints the button when needed.

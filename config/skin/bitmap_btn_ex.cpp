@@ -4,7 +4,26 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zr::skin {
+
+void AddLight(QImage& canvas, const QImage& lit, int alpha) {
+    if (lit.isNull() || alpha <= 0) return;
+    alpha = std::min(alpha, 255);
+    const QImage light = lit.convertToFormat(QImage::Format_RGB32);
+    const int width = std::min(canvas.width(), light.width());
+    const int height = std::min(canvas.height(), light.height());
+    const auto add = [alpha](int base, int extra) { return std::min(255, base + extra * alpha / 255); };
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            out[x] = qRgb(add(qRed(out[x]), qRed(in[x])), add(qGreen(out[x]), qGreen(in[x])),
+                          add(qBlue(out[x]), qBlue(in[x])));
+        }
+    }
+}
 
 CBitmapBtnEx::~CBitmapBtnEx() = default;
 
@@ -24,11 +43,11 @@ void CBitmapBtnEx::DrawItem(QPainter& painter) {
     }
     QImage canvas(size(), QImage::Format_RGB32);
     canvas.fill(Qt::black);
-    QPainter on(&canvas);
-    if (!unlitPicture.isNull()) on.drawImage(0, 0, unlitPicture);
-    on.setOpacity(OverlayAlpha(lightLevel) / 255.0);
-    if (!litPicture.isNull()) on.drawImage(0, 0, litPicture);
-    on.end();
+    if (!unlitPicture.isNull()) {
+        QPainter on(&canvas);
+        on.drawImage(0, 0, unlitPicture);
+    }
+    AddLight(canvas, litPicture, OverlayAlpha(lightLevel));
     drawFinal(painter, canvas);
 }
 

@@ -10,6 +10,11 @@ namespace zr::skin {
 // most 170 of 255, so a fully lit key still shows some of its unlit picture.
 constexpr int OverlayAlpha(int lightLevel) { return std::clamp(lightLevel, 0, 100) * 170 / 100; }
 
+// Adds the lit picture to `canvas` (32-bit RGB) the way the platform blends
+// a picture whose own alpha is 0 with constant alpha `alpha` (0..255): each
+// channel gains lit × alpha / 255, up to 255. The light never darkens.
+void AddLight(QImage& canvas, const QImage& lit, int alpha);
+
 // A skinned button that can show a light over itself: its lit picture
 // blended over its unlit one with the strength `lightLevel`. Used by the key
 // buttons of the keyboard picture and by the lighting pages.

@@ -26,8 +26,7 @@ inline constexpr std::int64_t kMiddleButtonFlag = 0x0010;
 
 inline constexpr std::uint32_t kMenuChoice = 1281;  // drop-down menu -> owner: the chosen item
 inline constexpr std::uint32_t kMenuExtra = 1284;   // drop-down menu -> owner: its extra button
-inline constexpr std::uint32_t kKeystroke = 1034;     // hook library -> window: virtual key and scan code, press or release
-inline constexpr std::uint32_t kPopupDone = 1283;     // popup -> owner: the popup, 0 done or -1 cancelled
+inline constexpr std::uint32_t kPopupDone = 1283;  // popup -> owner: the popup, 0 done or -1 cancelled
 inline constexpr std::uint32_t kMacroLineDoubleClick = 9536;  // macro list -> editor: line, 1 delay column or 0 key column
 
 inline constexpr std::uint32_t kListRightClick = 0x3400;  // list box -> notify window or parent: index, item data

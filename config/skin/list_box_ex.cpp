@@ -2,6 +2,7 @@
 
 #include "config/skin/control_messages.hpp"
 #include "config/skin/program_resources.hpp"
+#include "config/skin/skin_fonts.hpp"
 #include "platform/qt/message_event.hpp"
 
 #include <QFocusEvent>
@@ -41,9 +42,9 @@ QBrush disabledBackground() { return QGuiApplication::palette().brush(QPalette::
 QFont listFont() {
     QFont font(QStringLiteral("MyriadPro-Regular"));
     font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
-    font.setPixelSize(14);
     font.setWeight(QFont::Normal);
     font.setFixedPitch(false);
+    SetFontHeight(font, 14);  // the cell height, as the platform's font creation reads it
     return font;
 }
 
@@ -191,7 +192,10 @@ void CListBoxEx::DrawItem(QPainter& painter, const ListItemDraw& item) {
     }
     painter.setFont(itemFont);
     painter.setPen(QColor::fromRgb(text));
-    painter.drawText(QPoint(textLeft, rect.top() + painter.fontMetrics().ascent()), this->item(item.index)->text());
+    // At the item's top, unclipped, with the platform's prefix rule ("&&" shows one "&").
+    painter.drawText(QRect(textLeft, rect.top(), std::max(0, rect.right() - textLeft + 1), rect.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip,
+                     this->item(item.index)->text());
     DrawGrid(painter, rect);
 }
 

@@ -1,7 +1,10 @@
 #include "config/skin/skin_fonts.hpp"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 
+#include <algorithm>
 #include <limits>
 
 namespace zr::skin {
@@ -14,7 +17,37 @@ constexpr int kDefaultPlainPoints = 7;
 // text at all; the default is used instead.
 int positiveOr(std::optional<int> value, int fallback) { return value && *value > 0 ? *value : fallback; }
 
+// Heights beyond any skin's need are cut, so a stray value in a skin file
+// cannot ask for glyphs of megapixels.
+constexpr int kLargestTextHeight = 1000;
+
+int cellHeight(const QFont& font, int pixelSize) {
+    QFont sized(font);
+    sized.setPixelSize(pixelSize);
+    return QFontMetrics(sized).height();
+}
+
 }  // namespace
+
+void SetFontHeight(QFont& font, int height) {
+    if (height == 0) return;
+    if (height < 0) {
+        font.setPixelSize(height < -kLargestTextHeight ? kLargestTextHeight : -height);
+        return;
+    }
+    height = std::min(height, kLargestTextHeight);
+    // The cell grows in proportion to the em size, give or take the rounding
+    // of ascent and descent: start from the proportion and step to the size.
+    constexpr int kProbe = 256;
+    QFont probe(font);
+    probe.setPixelSize(kProbe);
+    const QFontMetricsF metrics(probe);
+    const qreal cellPerPixel = (metrics.ascent() + metrics.descent()) / kProbe;
+    int size = cellPerPixel > 0 ? std::clamp(static_cast<int>(height / cellPerPixel), 1, height) : height;
+    for (int step = 0; step < 8 && size > 1 && cellHeight(font, size) > height; ++step) --size;
+    for (int step = 0; step < 8 && cellHeight(font, size + 1) <= height; ++step) ++size;
+    font.setPixelSize(size);
+}
 
 std::optional<int> ReadDecimal(QStringView text) {
     const QStringView trimmed = text.trimmed();

@@ -23,6 +23,12 @@ int GlowCaptionSize(const SkinDocuments& documents);
 // "FONT_SIZE2" of "GLOBAL": the point size of plain captions, 7 when not set.
 int PlainCaptionPoints(const SkinDocuments& documents);
 
+// Sizes `font` as the platform's font creation reads a height: a positive
+// height is the cell (ascent + descent) in pixels, met by the largest pixel
+// size whose cell fits it; a negative height is the em size; 0 keeps the
+// font's size.
+void SetFontHeight(QFont& font, int height);
+
 // The regular font of plain captions: the skin's face at "FONT_SIZE2" plus
 // `extraPoints` points.
 QFont PlainCaptionFont(const SkinDocuments& documents, int extraPoints = 0);

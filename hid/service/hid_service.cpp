@@ -38,13 +38,16 @@ void HidService::loadRecord() {
     clamp(*record_);
 }
 
+// Requests and notices take their turn after what the queue still holds, as
+// messages wait for the handler before them: a download asked for during
+// another one starts from the state its end and any arrival left.
 // 1276, the end of a block read, is not taken here: the report layer hands
 // it to the loop directly (Scheduler::defer), never through the title, so no
 // other program can end a read that is still under way.
 void HidService::handleMessage(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
     switch (message) {
-        case msg::kDownload: download(); break;
-        case msg::kUpload: startUpload(); break;
+        case msg::kDownload: queue_.step([this] { download(); }); break;
+        case msg::kUpload: queue_.step([this] { startUpload(); }); break;
         case msg::kDevicePresence: presenceChanged(lParam != 0); break;
         case msg::kKeyboardEvent: keyboardEvent(static_cast<std::uint8_t>(wParam)); break;
         default: break;

@@ -233,6 +233,16 @@ TEST_F(ConfigDlgTest, LoadFromKeyboardAsksFirstThenReadsWhatTheServiceWrote) {
     EXPECT_EQ(window().savedCopy().groupId, 0) << "the saved copy is left as it was";
 }
 
+TEST_F(ConfigDlgTest, WithoutTheServiceLoadFromKeyboardStopsAfterTheQuestion) {
+    start();
+    harness.click(MainButton::Game);
+    BoxAnswerer boxes;
+    harness.click(MainButton::Load);
+    EXPECT_EQ(boxes.confirmations, 1);
+    EXPECT_EQ(boxes.progressBoxes, 0);
+    EXPECT_EQ(window().workingCopy().keyboardMode, 1) << "the working copy is not reloaded";
+}
+
 TEST_F(ConfigDlgTest, AnUploadEndWithoutAnUploadChangesNothing) {
     start();
     ASSERT_TRUE(harness.post(msg::kUpload, msg::kUploadEnded));
@@ -358,8 +368,12 @@ TEST_F(ConfigDlgTest, OutOfRangeValuesFromTheServiceAreIgnored) {
     }
 }
 
-TEST_F(ConfigDlgTest, EscapeAndEnterKeepTheWindowOpen) {
+TEST_F(ConfigDlgTest, EscapeEnterAndTheRightButtonWorkNoControl) {
     start();
+    harness.click(MainButton::Game);
+    for (const MainButton which : {MainButton::Reset, MainButton::Cancel, MainButton::Apply})
+        QTest::mouseClick(&window().button(which), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(window().workingCopy().keyboardMode, 1);
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(&window(), key);
         QTest::keyClick(&window().button(MainButton::Ok), key);
@@ -479,15 +493,23 @@ TEST_F(ConfigDlgTest, AfterADisplayChangeTheWindowAndItsBoxesAreCentredAgain) {
 }
 
 // An idle window on the macro page runs no timer at all.
-TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimer) {
+// Only the macro page's hover feedback runs, every 200 ms.
+TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimerButItsHoverFeedback) {
     start();
     harness.showPage(3);
     harness.showPage(0);
     const auto* dispatcher = QAbstractEventDispatcher::instance();
     std::vector<QObject*> objects{&window()};
     for (QObject* child : window().findChildren<QObject*>()) objects.push_back(child);
-    for (QObject* object : objects)
-        EXPECT_TRUE(dispatcher->registeredTimers(object).isEmpty()) << object->metaObject()->className();
+    for (QObject* object : objects) {
+        const auto timers = dispatcher->registeredTimers(object);
+        if (object == &window().macroPage()) {
+            ASSERT_EQ(timers.size(), 1);
+            EXPECT_EQ(timers.front().interval, CMacroManageDlg::kHoverPeriod);
+            continue;
+        }
+        EXPECT_TRUE(timers.isEmpty()) << object->metaObject()->className();
+    }
 }
 
 }  // namespace

@@ -124,6 +124,24 @@ TEST_F(LoadFinishDlgTest, TheServicesProgressAndCloseArriveThroughTheTitle) {
     EXPECT_EQ(box.result(), QDialog::Rejected);
 }
 
+// Without this the box could never be closed once the service stops answering.
+TEST_F(LoadFinishDlgTest, APictureThatRanToItsEndByItselfGivesTheBoxItsOkButton) {
+    CLoadFinishDlg box(skin.documents, &parent);
+    box.SetLoading(true);
+    box.open();
+    CPorgressDlg& picture = *box.progress();
+    picture.Update(4, 100);
+    for (int tick = 0; tick < 4 && picture.isVisible(); ++tick) {
+        picture.OnTimer();
+        QCoreApplication::sendPostedEvents(&picture, platform::MessageEvent::kType);
+    }
+    ASSERT_FALSE(picture.isVisible());
+    EXPECT_FALSE(box.loading());
+    EXPECT_TRUE(box.okButton().isVisible());
+    clickOk(box);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
 TEST_F(LoadFinishDlgTest, AMessageBoxAnswersProgressWithoutAPictureAndEndsWithOk) {
     CLoadFinishDlg box(skin.documents, &parent);
     box.SetText(QStringLiteral("The keyboard is not connected."));

@@ -18,16 +18,15 @@
 #include "support/process.hpp"
 #include "support/temp_folder.hpp"
 #include "support/virtual_x_server.hpp"
+#include "support/wait_until.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 namespace zr {
 namespace {
@@ -40,11 +39,7 @@ const QPoint kKeyPagePlace(71, 371);
 const QPoint kKeyboardOnKeyPage(63, 156);
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15'000) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
+    return test::waitUntil(condition, timeoutMs);
 }
 
 class KeyPageJourney : public ::testing::Test {
@@ -57,17 +52,33 @@ protected:
         display_.emplace("DISPLAY", *server_->display());
         hid_ = std::make_unique<test::Process>(kBin / "Hid", std::vector<std::string>{});
         ASSERT_TRUE(waitUntil([] { return std::filesystem::exists(*hid::busSocketPath()); }));
+        const std::filesystem::path log = environment_.folder() / "reports.log";
         keyboard_ = std::make_unique<test::Process>(
-            kBin / "zr440-vkbd", std::vector<std::string>{"--memory", memoryFile().string()}, true);
+            kBin / "zr440-vkbd", std::vector<std::string>{"--memory", memoryFile().string(), "--log", log.string()},
+            true);
         ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
+        // The service reads the keyboard's mode and profile just after it
+        // arrives; a mode chosen in Config before that would be overruled.
+        ASSERT_TRUE(waitUntil([&] { return !test::readBytes(log).empty(); }));
         test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
         config_ = std::make_unique<test::Process>(kBin / "Config", std::vector<std::string>{});
         ASSERT_TRUE(windowRect(names::kTitleConfig)) << "the main window did not show";
     }
 
+    // The keyboard leaves: the service closes Config and the tray program it
+    // started, so nothing of the test outlives it.
     void TearDown() override {
-        if (config_) platform::post(names::kTitleConfig, msg::kClose);
-        if (keyboard_) keyboard_->write("quit\n");
+        if (keyboard_) {
+            keyboard_->write("quit\n");
+            keyboard_->wait();
+        }
+        EXPECT_TRUE(waitUntil([] {
+            return !platform::titlePresent(names::kTitleConfig) && !platform::titlePresent(names::kTitleLantern);
+        }));
+        if (platform::titlePresent(names::kTitleOsd)) {
+            platform::post(names::kTitleOsd, msg::kClose);
+            EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleOsd); }));
+        }
     }
 
     std::filesystem::path memoryFile() const { return environment_.folder() / "memory.bin"; }
@@ -96,6 +107,13 @@ protected:
             return true;
         }, timeoutMs);
         return found;
+    }
+    // Config's visible windows: its main window, its boxes and its open menu.
+    int visibleConfigWindows() {
+        std::istringstream ids(xdotool({"search", "--onlyvisible", "--classname", "Config"}));
+        int count = 0;
+        for (std::string id; std::getline(ids, id);) count += id.empty() ? 0 : 1;
+        return count;
     }
     bool windowGone(std::string_view title) {
         return waitUntil([&] {
@@ -154,7 +172,9 @@ TEST_F(KeyPageJourney, RemapAKeyAndSetAHotKeyByMouseAndKeyboardThenApply) {
     clickOnKeyPage(u"BTN_CHECK_KEY_1");
     clickOnKeyPage(u"BTN_CHECK_KEY_3");
     // PROFILE_3 from the profile list (its second item), then the same combination.
+    const int windowsBefore = visibleConfigWindows();
     clickOnKeyPage(u"BTN_MODE");
+    ASSERT_TRUE(waitUntil([&] { return visibleConfigWindows() > windowsBefore; })) << "the profile list did not open";
     const QRect mode = entry(u"KEY_ASSIGN_DLG", u"BTN_MODE").translated(main + kKeyPagePlace);
     click(QPoint(mode.left() - 2 + 40, mode.bottom() + 1 - 4 + 2 + 25 + 12));
     clickOnKeyPage(u"BTN_CHECK_KEY_1");

@@ -42,6 +42,10 @@ protected:
     std::string memory() const { return test::readBytes(file("memory.bin")); }
 
     test::ConfigHarness harness;
+    // Held here, so that the service starts neither the tray program nor the
+    // on-screen display: they would outlive the test.
+    test::TitledRecorder lantern{names::kTitleLantern};
+    test::TitledRecorder display{names::kTitleOsd};
     std::unique_ptr<test::Process> hid;
     std::unique_ptr<test::Process> keyboard;
 };
@@ -104,7 +108,6 @@ TEST_F(ConfigWithService, AppliedSettingsLandOnTheKeyboardAndItsProfileKeyMovesT
 
 // The program itself: one instance at a time, closed by another program's WM_CLOSE.
 TEST_F(ConfigWithService, TheProgramRunsOnceAndEndsWhenClosed) {
-    test::TitledRecorder lantern(names::kTitleLantern);
     test::Process first(kBin / "Config", {});
     ASSERT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleConfig); }));
 

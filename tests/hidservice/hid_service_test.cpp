@@ -351,6 +351,28 @@ TEST(HidService, RemovalDuringADownloadWaitsForTheDownloadsEnd) {
     EXPECT_EQ(readDevicePlug(rig.settings()), 0);
 }
 
+TEST(HidService, ADownloadRequestedDuringADownloadFollowsTheArrivalsBeforeIt) {
+    Rig rig;
+    rig.connect();
+    const auto record = sampleRecord();
+    rig.download(*record);
+    record->groups[0].macros[5].function = kFunctionMacro;
+    record->groups[0].macros[5].events[0] = {0, 0x05, 1};
+    ASSERT_TRUE(writeRecord(*record, rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.advance(Duration(200));
+    rig.library.unplug();
+    rig.library.plug();
+    rig.clock.advance(Duration(0));
+    rig.library.writes.clear();
+    rig.service->handleMessage(msg::kDownload, 0, 0);  // nothing changed, but a keyboard arrived meanwhile
+    rig.clock.settle();
+    const auto keyTables = std::count_if(rig.library.writes.begin(), rig.library.writes.end(), [](const auto& w) {
+        return w.bytes[0] == 7 && w.bytes[1] == 2 && w.bytes[4] == 0 && w.bytes[5] == 0x20 && w.bytes[6] == 0;
+    });
+    EXPECT_EQ(keyTables, 1) << "the download after the arrival sends profile 0's key table again";
+}
+
 TEST(HidService, LightingEventsInGameModeRewriteTheGroupSections) {
     // Codes 208..214 and 217..221 change a group's lighting in game mode,
     // also a level that an effect without levels does not store.

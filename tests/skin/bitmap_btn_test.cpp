@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,13 @@ protected:
         button.show();
     }
 
+    // A button on black pictures, for its text alone.
+    void placeOnBlack(CBitmapBtn& button) {
+        place(button);
+        button.setGeometry(0, 0, 90, 24);
+        button.SetPictures(&black, &black, &black, &black, button.geometry());
+    }
+
     std::vector<std::int64_t> commandsFrom(const QWidget& button) {
         window.deliverPosted();
         std::vector<std::int64_t> codes;
@@ -66,6 +74,7 @@ protected:
     QImage hover = test::filled(100, 60, kGreen);
     QImage pressed = test::filled(100, 60, kBlue);
     QImage disabled = test::filled(100, 60, kGrey);
+    QImage black = test::filled(100, 60, 0xFF000000);
     test::RecordingWindow window;
 };
 
@@ -103,11 +112,8 @@ TEST_F(ButtonTest, ShowsThePictureOfItsState) {
 }
 
 TEST_F(ButtonTest, TextInTheColourOfTheStateWithItsMargin) {
-    const QImage black = test::filled(100, 60, 0xFF000000);
     CBitmapBtn button;
-    place(button);
-    button.setGeometry(0, 0, 90, 24);
-    button.SetPictures(&black, &black, &black, &black, button.geometry());
+    placeOnBlack(button);
     button.textAlign = 0;
     button.textColourAtRest = 0x00FF00;
     button.textColourHovered = 0xFF00FF;
@@ -131,6 +137,36 @@ TEST_F(ButtonTest, TextInTheColourOfTheStateWithItsMargin) {
     EXPECT_GE(green.second, 8);
     move(button, {5, 5});
     EXPECT_GT(count([](QRgb p) { return qRed(p) > 150 && qBlue(p) > 150 && qGreen(p) < 80; }).first, 10);
+}
+
+TEST(ButtonText, HeightIsTheFontsCell) {
+    CBitmapBtn button;
+    button.faceName = QStringLiteral("Liberation Sans");
+    EXPECT_EQ(QFontMetrics(button.textFont()).height(), 14);
+    button.textHeight = 20;
+    EXPECT_EQ(QFontMetrics(button.textFont()).height(), 20);
+}
+
+TEST_F(ButtonTest, TextFollowsThePrefixRuleOfTheButtonLabels) {
+    CBitmapBtn button;
+    placeOnBlack(button);
+    auto inkWidth = [&] {
+        const QImage image = button.grab().toImage();
+        int first = image.width(), last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) > 60) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return last - first + 1;
+    };
+    const QFontMetrics metrics(button.textFont());
+    button.SetText(QStringLiteral("&&"));  // the name of a key that prints "&"
+    EXPECT_LE(inkWidth(), metrics.horizontalAdvance(u'&') + 1);
+    EXPECT_GT(inkWidth(), 2);
+    button.SetText(QStringLiteral("A&&B"));
+    EXPECT_LE(inkWidth(), metrics.horizontalAdvance(QStringLiteral("A&B")) + 1);
 }
 
 TEST_F(ButtonTest, ReportsClicksTogglesAndTheRightButtonToItsParent) {
@@ -319,6 +355,19 @@ TEST_F(LightTest, LitPictureBlendsOverTheUnlitOneWithTheLevelsAlpha) {
     EXPECT_EQ(qGreen(shown(key)), qRed(shown(key)));
     key.lightLevel = 0;
     EXPECT_EQ(shown(key), kRed);
+}
+
+TEST_F(LightTest, TheLightAddsToTheUnlitPictureAndSaturates) {
+    const QImage grey = test::filled(100, 60, 0xFF646464);  // 100 in every channel
+    key.SetLightPictures(grey, grey, kButtonRect);
+    key.lightLevel = 100;
+    EXPECT_EQ(shown(key), 0xFFA6A6A6u) << "100 + 100 x 170 / 255 = 166";
+    key.lightLevel = 50;
+    EXPECT_EQ(qRed(shown(key)), 100 + 100 * 85 / 255);
+
+    key.SetLightPictures(test::filled(100, 60, 0xFFC8FF00), test::filled(100, 60, 0xFFC80010), kButtonRect);
+    key.lightLevel = 100;
+    EXPECT_EQ(shown(key), qRgb(255, 170, 16)) << "200 + 133 saturates; a dark lit channel adds nothing";
 }
 
 TEST_F(LightTest, NoLightWithATextWhenCheckedOrInTheWrongHoverState) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace zr::skin {
@@ -58,6 +59,24 @@ TEST(SkinFonts, SettingsOfGlobalWithTheirDefaults) {
         folder.documents({}, {}, {{{u"GLOBAL", u"FONT_SIZE2"}, u"0"}, {{u"GLOBAL", u"FONT_SIZE"}, u"big"}});
     EXPECT_EQ(PlainCaptionFont(unusable).pointSize(), 7);
     EXPECT_EQ(GlowCaptionSize(unusable), 12);
+}
+
+TEST(SkinFonts, APositiveHeightIsTheCellOfTheFontAndANegativeOneItsEm) {
+    for (const int height : {9, 12, 14, 16, 20, 27}) {
+        SCOPED_TRACE(height);
+        QFont font(QStringLiteral("Liberation Sans"));
+        SetFontHeight(font, height);
+        EXPECT_LE(QFontMetrics(font).height(), height);
+        QFont larger(font);
+        larger.setPixelSize(font.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).height(), height) << "the largest size whose cell fits";
+    }
+    QFont cell(QStringLiteral("Liberation Sans"));
+    SetFontHeight(cell, 14);
+    EXPECT_EQ(QFontMetrics(cell).ascent() + QFontMetrics(cell).descent(), 14);
+    QFont em(QStringLiteral("Liberation Sans"));
+    SetFontHeight(em, -14);
+    EXPECT_EQ(em.pixelSize(), 14);
 }
 
 TEST(DrawTextInEntry, LiteralBackslashRBackslashNBreaksTheLine) {

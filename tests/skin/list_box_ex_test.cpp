@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -185,6 +186,10 @@ protected:
     }
 };
 
+TEST_F(ListBoxTest, ItemFontHasACellOfFourteenPixels) {
+    EXPECT_EQ(QFontMetrics(list.itemFont).height(), 14);
+}
+
 TEST_F(ListBoxTest, KeysDoNothingUnlessAllowed) {
     KeyCounter counter;
     window.installEventFilter(&counter);
@@ -268,6 +273,26 @@ int textStart(const QImage& image, int row) {
             if (p != kBackground && p != kRed) return x;
         }
     return -1;
+}
+
+// The columns of the row that hold text.
+int textWidth(const QImage& image, int row) {
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = row * kRow; y < (row + 1) * kRow; ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) != kBackground) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last - first + 1;
+}
+
+TEST_F(ListBoxTest, ADoubledAmpersandShowsOne) {
+    list.gridMode = 1;
+    list.item(0)->setText(QStringLiteral("&&"));
+    const int ampersand = QFontMetrics(list.itemFont).horizontalAdvance(u'&');
+    EXPECT_LE(textWidth(shown(), 0), ampersand + 1);
+    EXPECT_GT(textWidth(shown(), 0), 2);
 }
 
 TEST_F(ListBoxTest, IconsAreDrawnWithBlackTransparentAndMoveTheText) {

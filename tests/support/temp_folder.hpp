@@ -1,5 +1,8 @@
 #pragma once
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +42,34 @@ public:
         ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
     }
+    TempEnvironment(const TempEnvironment&) = delete;
+    TempEnvironment& operator=(const TempEnvironment&) = delete;
+    // Programs that the programs under test started on their own (the tray and
+    // the display that Hid starts, detached) would outlive the test and keep
+    // its output pipe open, so the test runner would wait for them for ever.
+    ~TempEnvironment() { endProgramsStartedHere(); }
     const TempFolder& folder() const { return folder_; }
 
 private:
+    void endProgramsStartedHere() const {
+        const std::string mark = "XDG_RUNTIME_DIR=" + (folder_ / "run").string();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const pid_t pid = static_cast<pid_t>(std::stol(name));
+            if (pid == ::getpid()) continue;
+            std::ifstream in(entry.path() / "environ", std::ios::binary);
+            std::string variable;
+            while (std::getline(in, variable, '\0')) {
+                if (variable == mark) {
+                    ::kill(pid, SIGKILL);
+                    break;
+                }
+            }
+        }
+    }
+
     TempFolder folder_;
 };
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace zr::config {
@@ -31,6 +32,7 @@ protected:
                 ++editorRuns;
                 SetMacroSlotName(copy, QStringLiteral("Hello"));
                 copy.events[0] = {0, 0x04, 5};
+                if (onEdit) onEdit();
                 return editorAnswer;
             },
             &window);
@@ -61,6 +63,7 @@ protected:
     QWidget window;
     std::unique_ptr<CMacroManageDlg> page;
     bool editorAnswer = true;
+    std::function<void()> onEdit;
     int editorRuns = 0;
 };
 
@@ -141,6 +144,18 @@ TEST_F(MacroManageTest, MacroRunsTheEditorOnACopyAndACancelChangesNothing) {
     choose(112);
     EXPECT_EQ(group().macros[kG3].function, 112);
     EXPECT_TRUE(page->button(kG3).toolTip().isEmpty());
+}
+
+TEST_F(MacroManageTest, AMacroKeptAfterTheProfileChangedGoesToTheProfileItWasChosenIn) {
+    click(page->button(kG3));
+    GroupBlock& other = record->groups[2];
+    onEdit = [&] { page->SetGroup(&other); };  // the keyboard's profile key, while the editor is open
+    choose(kFunctionMacro);
+    EXPECT_EQ(group().macros[kG3].function, kFunctionMacro);
+    EXPECT_EQ(group().macros[kG3].events[0].key, 0x04);
+    EXPECT_EQ(other.macros[kG3].function, kFunctionStandard);
+    EXPECT_EQ(other.macros[kG3].events[0].key, 0);
+    EXPECT_EQ(page->button(kG3).GetText(), QStringLiteral("Standard"));
 }
 
 TEST_F(MacroManageTest, OutsideGameModeNoKeyOpensAMenu) {

@@ -2,13 +2,16 @@
 
 #include "config/pages/macro_slot_text.hpp"
 #include "config/skin/control_messages.hpp"
+#include "pawl/pawl.h"
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
+#include "support/fake_pawl.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cstring>
@@ -33,12 +36,23 @@ constexpr std::int64_t kRelease = 128;
 // Names keys by their usage code, so lines read the same on every layout.
 QString usageName(const MacroEvent& event) { return QStringLiteral("K%1").arg(event.key, 2, 16, QChar(u'0')); }
 
+// The build's skin and icons, seen from a program folder of the test's own,
+// into which a test may put a hook library.
+skin::SkinDocuments programFolderWithSkin(const std::filesystem::path& folder) {
+    for (const char* shared : {"skins", "res"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(ZR_BIN_DIR) / shared, folder / shared);
+    skin::SkinDocuments documents = skin::LoadSkinDocuments(ZR_BIN_DIR);
+    documents.programFolder = folder;
+    return documents;
+}
+
 class MacroEditTest : public ::testing::Test {
 protected:
     MacroEditTest() : slot(std::make_unique<MacroSlot>()) {
         std::memset(slot.get(), 0, sizeof(MacroSlot));
         slot->function = kFunctionMacro;
     }
+    ~MacroEditTest() override { dialog.reset(); }
 
     CMacroEditDlg& open() {
         dialog = std::make_unique<CMacroEditDlg>(*slot, context);
@@ -48,9 +62,10 @@ protected:
 
     void click(QWidget& control) { QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(3, 3)); }
     void click(QStringView key) { click(dialog->control(key)); }
+    // A keystroke through the hook library: it arrives only while recording.
     void stroke(std::int64_t w, std::int64_t l, std::uint32_t after = 0) {
         clock.time += after;
-        platform::sendMessage(dialog.get(), msg::kKeystroke, w, l);
+        hook.key(w, l);
     }
     void record(std::initializer_list<std::pair<std::int64_t, std::int64_t>> strokes) {
         click(u"BUTTON_RECORD");
@@ -66,7 +81,9 @@ protected:
     }
 
     test::TempEnvironment environment;
-    skin::SkinDocuments documents = skin::LoadSkinDocuments(ZR_BIN_DIR);
+    test::TempFolder folder;
+    skin::SkinDocuments documents = programFolderWithSkin(folder.path());
+    test::FakePawl hook{folder.path()};
     HandClock clock;
     std::optional<std::uint8_t> chosenKey;
     int chooserRuns = 0;
@@ -125,7 +142,58 @@ TEST_F(MacroEditTest, RecordingClearsTheListAndRecordsEachKeystrokeOnce) {
     EXPECT_EQ(lines(), (QStringList{"K04           ,510", "K04           ,0"}));
     EXPECT_EQ(dialog->list().GetCurSel(), 1);
     stroke(kB, kPress);  // after the stop
+    platform::sendMessage(dialog.get(), pawl::kKeystroke, kB, kPress);  // one still queued at the stop
     EXPECT_EQ(dialog->list().count(), 2);
+}
+
+TEST_F(MacroEditTest, TheHookRunsFromTheStartOfARecordingToItsStopAndGoesWithTheDialog) {
+    ASSERT_TRUE(hook.loaded());
+    open();
+    EXPECT_TRUE(dialog->hookLibrary().loaded());
+    EXPECT_EQ(hook.calls(), "");
+    click(u"BUTTON_RECORD");
+    EXPECT_EQ(hook.calls(), "installhook enablehook(1)");
+    EXPECT_EQ(hook.window(), dialog.get());
+    click(u"BUTTON_RECORD");
+    EXPECT_EQ(hook.calls(), "installhook enablehook(1) enablehook(0) removehook");
+    hook.clearCalls();
+    click(u"BUTTON_RECORD");
+    dialog.reset();
+    EXPECT_EQ(hook.calls(), "installhook enablehook(1) enablehook(0) removehook removemousehook");
+}
+
+TEST_F(MacroEditTest, WithoutTheHookLibraryTheEditorStillWorks) {
+    test::TempFolder withoutHook;
+    documents = programFolderWithSkin(withoutHook.path());
+    open();
+    EXPECT_FALSE(dialog->hookLibrary().loaded());
+    record({{kA, kPress}, {kA, kRelease}});
+    EXPECT_EQ(dialog->list().count(), 0);
+    click(u"BUTTON_CHECK_PRESS_RUN");
+    EXPECT_EQ(slot->repeatMode, 1);
+}
+
+TEST_F(MacroEditTest, TheNameIsEditedInPlaceUpToEightCharacters) {
+    open();
+    click(u"BUTTON_NAME");
+    CRename* editor = dialog->nameEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->editField(), nullptr);
+    EXPECT_EQ(editor->editField()->text(), QStringLiteral("Unnamed"));
+    EXPECT_EQ(editor->editField()->selectedText(), QStringLiteral("Unnamed"));
+    QTest::keyClicks(editor->editField(), QStringLiteral("Greetings!"));
+    QTest::keyClick(editor->editField(), Qt::Key_Return);
+    deliver();
+    EXPECT_EQ(MacroSlotName(*slot), QStringLiteral("Greeting"));
+    EXPECT_EQ(dialog->control(u"BUTTON_NAME").GetText(), QStringLiteral("Greeting"));
+    EXPECT_EQ(dialog->nameEditor(), nullptr);
+
+    click(u"BUTTON_NAME");
+    QTest::keyClicks(dialog->nameEditor()->editField(), QStringLiteral("Other"));
+    QTest::keyClick(dialog->nameEditor()->editField(), Qt::Key_Escape);
+    deliver();
+    EXPECT_EQ(MacroSlotName(*slot), QStringLiteral("Greeting"));
+    EXPECT_EQ(dialog->nameEditor(), nullptr);
 }
 
 TEST_F(MacroEditTest, WithoutRecordedPausesEveryPauseIsTenMilliseconds) {

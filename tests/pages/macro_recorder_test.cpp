@@ -78,18 +78,6 @@ TEST(PauseUnits, EveryStartedUnitCountsAndLongPausesStayAtTheLongest) {
     for (const auto& [elapsed, units] : cases) EXPECT_EQ(pauseUnits(elapsed), units) << elapsed;
 }
 
-TEST(KeystrokeMessage, ScanCodesNameTheKeysTheVirtualKeyCannotTellApart) {
-    EXPECT_EQ(keystrokeVirtualKey(kA), 0x41);
-    EXPECT_EQ(keystrokeVirtualKey(0x700000), 136);
-    EXPECT_EQ(keystrokeVirtualKey(0x7300C1), 153);
-    EXPECT_EQ(keystrokeVirtualKey(0x790000), 151);
-    EXPECT_EQ(keystrokeVirtualKey(0x7B0000), 152);
-    EXPECT_EQ(keystrokeVirtualKey(0x7D0000), 60);
-    EXPECT_TRUE(isKeystrokeRelease(128));
-    EXPECT_TRUE(isKeystrokeRelease(129));
-    EXPECT_FALSE(isKeystrokeRelease(1));
-}
-
 TEST_F(RecorderTest, AHeldKeyIsOnePressAndThePauseBeforeTheReleaseIsMeasured) {
     recorder->keystroke(kA, kPress, -1);
     clock.advance(250);
