@@ -115,7 +115,36 @@ void BM_EventLatency(benchmark::State& state) {
     if (!samples.empty()) state.counters["median_ms"] = samples[samples.size() / 2];
 }
 
+// Thirty-two profile changes while the configuration window has stopped
+// reading its messages: the service goes on without waiting for it.
+void BM_EventsWithAStuckConfigurationWindow(benchmark::State& state) {
+    Rig rig;
+    if (!rig.start()) return state.SkipWithError("the service did not start");
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    record->osdEnabled = 0;
+    if (!writeRecord(*record, platform::settingsFile())) return state.SkipWithError("cannot write the settings file");
+    auto stuck = platform::Endpoint::bind(names::kTitleConfig);
+    constexpr int kEvents = 32;
+    for (auto _ : state) {
+        std::string commands;
+        for (int i = 0; i < kEvents - 1; ++i) commands += "profile " + std::to_string(i % 2 + 1) + "\n";
+        commands += "profile 3\n";
+        const auto begin = Clock::now();
+        rig.keyboard->write(commands);
+        if (!waitUntil([] { return importConfiguration(platform::settingsFile()).groupId == 2; }, 60'000))
+            return state.SkipWithError("the events were not handled");
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        state.counters["per_event_ms"] = seconds * 1000 / kEvents;
+        if (!writeRecord(*record, platform::settingsFile())) return state.SkipWithError("cannot reset the settings");
+        while (stuck->receive()) {
+        }
+    }
+}
+
 BENCHMARK(BM_DownloadPace)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventLatency)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsWithAStuckConfigurationWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,8 +75,8 @@ void BM_WriteRecordBaseline52Passes(benchmark::State& state) {
     for (auto _ : state) {
         forEachValue(*record, [&](const std::string& section, const std::string& key,
                                   std::span<const std::uint8_t> block, int value) {
-            const FileResult written = value >= 0 ? writeInt(folder.file(), section, key, value)
-                                            : writeBlock(folder.file(), section, key, block);
+            const bool written = static_cast<bool>(value >= 0 ? writeInt(folder.file(), section, key, value)
+                                                              : writeBlock(folder.file(), section, key, block));
             benchmark::DoNotOptimize(written);
         });
     }

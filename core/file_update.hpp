@@ -17,7 +17,8 @@ public:
     static FileResult systemError(int error);
     static FileResult refused(std::string reason);
 
-    explicit operator bool() const { return reason_.empty(); }
+    // Converts like the bool that writers returned before, so `ok = write(...)` reads naturally.
+    operator bool() const { return reason_.empty(); }
     const std::string& reason() const { return reason_; }
     // Nothing exists at the path (a reader takes the defaults then).
     bool missing() const { return missing_; }
@@ -29,7 +30,7 @@ private:
 
 // The whole content of a regular file, read without blocking: a FIFO, a
 // device or a folder is refused, as is a file that cannot be read.
-FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes);
+[[nodiscard]] FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes);
 [[nodiscard]] std::optional<std::string> readRegularFile(const std::filesystem::path& path);
 
 // Replaces a file's content in one step that no reader or writer can see half
@@ -43,6 +44,6 @@ FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes
 // owned by another user than us or root, and a link to nothing (its target is
 // never created). A link to a regular file stays a link; the file it names is
 // updated. Temporary files left by writers that were killed are removed.
-FileResult updateFile(const std::filesystem::path& path, const std::function<std::string(std::string_view)>& change);
+[[nodiscard]] FileResult updateFile(const std::filesystem::path& path, const std::function<std::string(std::string_view)>& change);
 
 }  // namespace zr

@@ -3,6 +3,7 @@
 #include "core/bytes.hpp"
 #include "core/file_update.hpp"
 
+#include <memory>
 #include <string>
 
 namespace zr {
@@ -131,6 +132,17 @@ void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKe
 
 FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys) {
     return editProfile(path, [&](ProfileDocument& document) { writeRecord(record, document, keys); });
+}
+
+FileResult updateRecord(const std::filesystem::path& path, const std::function<RecordKeys(ConfigRecord&)>& change) {
+    return editProfile(path, [&](ProfileDocument& document) {
+        const auto record = std::make_unique<ConfigRecord>();
+        setDefaults(*record);
+        readRecord(*record, document);
+        clamp(*record);
+        const RecordKeys keys = change(*record);
+        writeRecord(*record, document, keys);
+    });
 }
 
 int readDevicePlug(const std::filesystem::path& path) { return readInt(path, kSectionSetting, kKeyDevicePlug, 0); }

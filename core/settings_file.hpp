@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,9 +20,9 @@ inline constexpr std::string_view kKeyDevicePlug = "DevicePlug";
 // Each operation takes the full path of a settings or configuration file,
 // opens it, reads or updates it, and closes it. Reads of a missing file,
 // section or key give the default; a write that fails says why.
-FileResult ensureFile(const std::filesystem::path& path);
-FileResult writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
-FileResult writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
+[[nodiscard]] FileResult ensureFile(const std::filesystem::path& path);
+[[nodiscard]] FileResult writeInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int value);
+[[nodiscard]] FileResult writeBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
                 std::span<const std::uint8_t> bytes);
 int readInt(const std::filesystem::path& path, std::string_view section, std::string_view key, int fallback);
 bool readBlock(const std::filesystem::path& path, std::string_view section, std::string_view key,
@@ -45,9 +46,15 @@ enum class RecordKeys { all, settings };
 void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys = RecordKeys::all);
 // All values in one atomic update; the file equals what the single writes
 // (52 for the whole record) give one after another.
-FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
+[[nodiscard]] FileResult writeRecord(const ConfigRecord& record, const std::filesystem::path& path, RecordKeys keys = RecordKeys::all);
+
+// Changes the record the file holds now, under the file's update lock: the
+// file's record (defaults, its values, clamp) goes to `change`, which edits it
+// and says which keys to write back; what others wrote to the file before
+// stays, and nobody can write between our read and our write.
+[[nodiscard]] FileResult updateRecord(const std::filesystem::path& path, const std::function<RecordKeys(ConfigRecord&)>& change);
 
 int readDevicePlug(const std::filesystem::path& path);
-FileResult writeDevicePlug(const std::filesystem::path& path, int value);
+[[nodiscard]] FileResult writeDevicePlug(const std::filesystem::path& path, int value);
 
 }  // namespace zr

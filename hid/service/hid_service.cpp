@@ -194,9 +194,15 @@ void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
 void HidService::keyboardEvent(std::uint8_t code) {
     const bool configPresent = peers_.present(names::kTitleConfig);
     const EventOutcome outcome = applyKeyboardEvent(*record_, code, recordedPattern_);
+    // The file may hold more than our record: an import not yet applied, a
+    // hand edit, an Apply whose download has not begun. The event changes
+    // what the file holds now rather than putting our older record back.
     store("keyboard event", [&] {
-        return writeRecord(*record_, folders_.settingsFile,
-                           outcome.groupLightChanged ? RecordKeys::all : RecordKeys::settings);
+        return updateRecord(folders_.settingsFile, [&](ConfigRecord& stored) {
+            int storedPattern = recordedPattern_;
+            const bool storedGroupLight = applyKeyboardEvent(stored, code, storedPattern).groupLightChanged;
+            return outcome.groupLightChanged || storedGroupLight ? RecordKeys::all : RecordKeys::settings;
+        });
     });
     if (configPresent && outcome.message)
         peers_.post(names::kTitleConfig, outcome.message->message, outcome.message->wParam, outcome.message->lParam);

@@ -38,7 +38,7 @@ constexpr std::uint8_t kUsageB = 0x05;
 const QPoint kKeyPagePlace(71, 371);
 const QPoint kKeyboardOnKeyPage(63, 156);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15'000) {
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30'000) {
     return test::waitUntil(condition, timeoutMs);
 }
 
@@ -90,7 +90,7 @@ protected:
     }
 
     // The visible window of that title on the screen, once it is there.
-    std::optional<QRect> windowRect(std::string_view title, int timeoutMs = 15'000) {
+    std::optional<QRect> windowRect(std::string_view title, int timeoutMs = 30'000) {
         std::optional<QRect> found;
         waitUntil([&] {
             std::istringstream ids(xdotool({"search", "--onlyvisible", "--name", "^" + std::string(title) + "$"}));

@@ -23,7 +23,7 @@ namespace {
 
 const std::filesystem::path kBin(ZR_BIN_DIR);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15'000) {
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30'000) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
 

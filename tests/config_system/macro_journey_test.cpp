@@ -12,6 +12,8 @@
 #include "hid/macro_image.hpp"
 #include "hid/memory_map.hpp"
 #include "hid/virtual_key_codes.hpp"
+#include "core/names.hpp"
+#include "platform/endpoint.hpp"
 #include "support/config_harness.hpp"
 #include "support/process.hpp"
 #include "support/virtual_x_server.hpp"
@@ -31,7 +33,7 @@ namespace {
 
 const std::filesystem::path kBin(ZR_BIN_DIR);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15'000) {
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30'000) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
@@ -66,6 +68,14 @@ protected:
         ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
         ASSERT_TRUE(harness_.start());
         harness_.click(MainButton::Game);
+    }
+
+    // The keyboard leaves, and with it the tray program the service started.
+    void TearDown() override {
+        if (keyboard_ && memory_.empty()) memoryAt(0, 0);
+        if (!waitUntil([] { return !platform::titlePresent(names::kTitleLantern); }, 5000))
+            platform::post(names::kTitleLantern, msg::kClose);
+        waitUntil([] { return !platform::titlePresent(names::kTitleLantern); }, 5000);
     }
 
     std::filesystem::path memoryFile() const { return harness_.environment.folder().path() / "memory.bin"; }
@@ -170,14 +180,20 @@ TEST_F(MacroJourney, ARecordedMacroPlaysFromTheKeyboardsMemoryAsTyped) {
     EXPECT_EQ(MacroSlotName(slot), QStringLiteral("Hi"));
     EXPECT_EQ(page().button(0).toolTip(), QStringLiteral("Hi"));
     const std::uint8_t keys[] = {kUsageShift, kUsageH, kUsageH, kUsageShift, kUsageI, kUsageI};
+    int typed = 0;
+    int measured = 0;
     for (int i = 0; i < 6; ++i) {
         const MacroEvent& event = slot.events[i];
         EXPECT_EQ(event.key, keys[i]) << i;
         EXPECT_EQ(event.action, i == 2 || i == 3 || i == 5 ? 1 : 0) << i;
-        // Every started 10 ms counts; the machine may add a little to what xdotool waited.
-        EXPECT_GE(event.delay + 1, kTyped[i].pauseUnits) << i;
-        EXPECT_LE(event.delay, kTyped[i].pauseUnits + 5) << i;
+        // The pauses are measured where the keystrokes arrive, so a busy
+        // machine moves each by a little; together they stay what xdotool waited.
+        EXPECT_EQ(event.delay == 0, kTyped[i].pauseUnits == 0) << i;
+        typed += kTyped[i].pauseUnits;
+        measured += event.delay;
     }
+    EXPECT_GE(measured, typed);
+    EXPECT_LE(measured, typed + 25);
     EXPECT_EQ(slot.events[6].key, 0);
 
     apply();

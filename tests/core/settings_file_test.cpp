@@ -230,6 +230,25 @@ TEST(SettingsFile, ConcurrentWritersNeverMixRecords) {
         EXPECT_EQ(entry.path().filename(), "config.ini") << "no temporary file is left behind";
 }
 
+TEST(SettingsFile, UpdateRecordChangesWhatTheFileHoldsNow) {
+    TempFolder folder;
+    const auto path = folder / "config.ini";
+    auto stored = busyRecord(3);
+    stored->osdEnabled = 0;
+    stored->normalLight.effectMode = 3;
+    ASSERT_TRUE(writeRecord(*stored, path));
+    ASSERT_TRUE(writeDevicePlug(path, 1));
+    ASSERT_TRUE(updateRecord(path, [](ConfigRecord& record) {
+        EXPECT_EQ(record.osdEnabled, 0) << "the change starts from the file's record";
+        record.groupId = 1;
+        return RecordKeys::settings;
+    }));
+    auto expected = std::make_unique<ConfigRecord>(*stored);
+    expected->groupId = 1;
+    EXPECT_TRUE(*loadRecord(path) == *expected);
+    EXPECT_EQ(readDevicePlug(path), 1);
+}
+
 TEST(SettingsFile, SingleValuesReadFromTheFile) {
     TempFolder folder;
     const auto path = folder / "single.ini";

@@ -390,9 +390,34 @@ TEST(HidService, LightingEventsInGameModeRewriteTheGroupSections) {
 
         rig.service->keyboardEvent(static_cast<std::uint8_t>(code));
         const ConfigRecord stored = importConfiguration(rig.settings());
-        EXPECT_EQ(stored.groups[2].buttonInfo[5], 0) << "the group sections were not written";
-        EXPECT_TRUE(std::memcmp(&stored.groups, &rig.service->record().groups, sizeof stored.groups) == 0);
+        EXPECT_EQ(stored.groups[2].buttonInfo[5], 0x10) << "what someone else wrote stays";
+        EXPECT_TRUE(std::memcmp(&stored.groups[0].light, &rig.service->record().groups[0].light,
+                                sizeof(LightBlock)) == 0)
+            << "the event's change reaches the group section";
     }
+}
+
+TEST(HidService, AnEventKeepsWhatWasWrittenToTheSettingsSinceTheDownload) {
+    // An import that was not applied yet: the profile key changes the profile
+    // in it and nothing else.
+    Rig rig;
+    rig.connect();
+    rig.download(*defaultRecord());
+    auto imported = defaultRecord();
+    imported->osdEnabled = 0;
+    imported->normalLight.effectMode = 4;
+    imported->normalLight.effectLevel[1] = 3;
+    imported->groups[1].macros[3].function = kFunctionDisabled;
+    ASSERT_TRUE(writeRecord(*imported, rig.settings()));
+    ASSERT_TRUE(writeDevicePlug(rig.settings(), 1));
+
+    rig.service->keyboardEvent(177);
+    auto expected = std::make_unique<ConfigRecord>(*imported);
+    expected->groupId = 1;
+    EXPECT_TRUE(importConfiguration(rig.settings()) == *expected);
+    EXPECT_EQ(readDevicePlug(rig.settings()), 1);
+    EXPECT_EQ(rig.service->record().groupId, 1) << "the service's own record takes the change too";
+    EXPECT_EQ(rig.service->record().osdEnabled, 1);
 }
 
 TEST(HidService, PostedArrivalAndRemovalNoticesActLikeTheDevices) {

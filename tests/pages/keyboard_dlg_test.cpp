@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace zr::config {
@@ -141,10 +143,11 @@ TEST_F(KeyboardDlgTest, TheLitPictureIsBlendedAtMostAtOpacity170) {
     for (int tick = 0; tick < 10; ++tick) keyboard.AnimationStep();
     ASSERT_EQ(keyboard.level(), 100);
     const QRgb shown = keyboard.grab().toImage().pixel(at);
-    const auto mixed = [](int under, int over) { return (under * (255 - 170) + over * 170) / 255; };
-    EXPECT_NEAR(qRed(shown), mixed(qRed(background.pixel(at)), qRed(lit.pixel(at))), 2);
-    EXPECT_NEAR(qGreen(shown), mixed(qGreen(background.pixel(at)), qGreen(lit.pixel(at))), 2);
-    EXPECT_NEAR(qBlue(shown), mixed(qBlue(background.pixel(at)), qBlue(lit.pixel(at))), 2);
+    // The lit picture adds to the one under it, scaled by 170 of 255, and saturates.
+    const auto added = [](int under, int over) { return std::min(255, under + over * 170 / 255); };
+    EXPECT_NEAR(qRed(shown), added(qRed(background.pixel(at)), qRed(lit.pixel(at))), 2);
+    EXPECT_NEAR(qGreen(shown), added(qGreen(background.pixel(at)), qGreen(lit.pixel(at))), 2);
+    EXPECT_NEAR(qBlue(shown), added(qBlue(background.pixel(at)), qBlue(lit.pixel(at))), 2);
 }
 
 }  // namespace
