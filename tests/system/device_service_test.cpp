@@ -90,10 +90,9 @@ std::size_t fullDownloadReports(const ConfigRecord& record) {
 class DeviceService : public ::testing::Test {
 protected:
     test::TempEnvironment environment;
-    // Held here, the tray's and the display's titles keep the service from
-    // starting those programs, which would outlive the test.
+    // Held here, the tray's title keeps the service from starting the tray,
+    // which would outlive the test.
     std::optional<platform::Endpoint> lantern = platform::Endpoint::bind(names::kTitleLantern);
-    std::optional<platform::Endpoint> display = platform::Endpoint::bind(names::kTitleOsd);
     std::filesystem::path file(const std::string& name) const { return environment.folder() / name; }
 
     std::unique_ptr<test::Process> startHid() {
@@ -174,7 +173,6 @@ TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
 TEST_F(DeviceService, KeyboardEventsReachConfigurationSettingsAndDisplay) {
     const auto hid = startHid();
     test::Process config(kBin / "zr440ctl", {"listen", std::string(names::kTitleConfig)});
-    display.reset();  // the listener stands in for the display
     test::Process osd(kBin / "zr440ctl", {"listen", std::string(names::kTitleOsd)});
     ASSERT_TRUE(waitUntil([] {
         return platform::titlePresent(names::kTitleConfig) && platform::titlePresent(names::kTitleOsd);
