@@ -182,7 +182,17 @@ void HidService::readCompleted(BlockKind kind, int profile, int index) {
 void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
     clamp(*record_);
     store("read from the keyboard", [&] { return writeRecord(*record_, folders_.settingsFile); });
-    postToConfig(msg::kUpload, wParam, lParam);
+    if (wParam == msg::kUploadModeAndProfile) {
+        // The message may wait in the queue while the keyboard's own profile
+        // or mode key is handled and reported; it then tells the mode and
+        // profile as they are when it leaves, so it never undoes that event.
+        queue_.step([this] {
+            peers_.post(names::kTitleConfig, msg::kUpload, msg::kUploadModeAndProfile,
+                        record_->keyboardMode * 65536 + record_->groupId);
+        });
+    } else {
+        postToConfig(msg::kUpload, wParam, lParam);
+    }
     if (wParam == msg::kUploadPatternRecorded) {
         recordedPattern_ = 0;
     } else {
