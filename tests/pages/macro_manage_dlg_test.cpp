@@ -151,10 +151,12 @@ TEST_F(MacroManageTest, AMacroKeptAfterTheProfileChangedGoesToTheProfileItWasCho
     GroupBlock& other = record->groups[2];
     onEdit = [&] { page->SetGroup(&other); };  // the keyboard's profile key, while the editor is open
     choose(kFunctionMacro);
-    EXPECT_EQ(group().macros[kG3].function, kFunctionMacro);
-    EXPECT_EQ(group().macros[kG3].events[0].key, 0x04);
-    EXPECT_EQ(other.macros[kG3].function, kFunctionStandard);
-    EXPECT_EQ(other.macros[kG3].events[0].key, 0);
+    // Stored fields are copied out first: the record is packed, so a reference
+    // to one of them may be misaligned.
+    EXPECT_EQ(int{group().macros[kG3].function}, int{kFunctionMacro});
+    EXPECT_EQ(int{group().macros[kG3].events[0].key}, 0x04);
+    EXPECT_EQ(int{other.macros[kG3].function}, int{kFunctionStandard});
+    EXPECT_EQ(int{other.macros[kG3].events[0].key}, 0);
     EXPECT_EQ(page->button(kG3).GetText(), QStringLiteral("Standard"));
 }
 
