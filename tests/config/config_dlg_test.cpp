@@ -4,6 +4,7 @@
 #include "config/skin/control_messages.hpp"
 #include "core/config_files.hpp"
 #include "support/config_harness.hpp"
+#include "tests/support/default_record.hpp"
 
 #include <QAbstractEventDispatcher>
 #include <QScreen>
@@ -16,11 +17,7 @@ namespace {
 
 using test::BoxAnswerer;
 
-std::unique_ptr<ConfigRecord> defaultRecord() {
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    return record;
-}
+using test::defaultRecord;
 
 ConfigRecord storedRecord() { return importConfiguration(test::ConfigHarness::settingsFile()); }
 

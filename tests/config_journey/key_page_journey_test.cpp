@@ -38,9 +38,7 @@ constexpr std::uint8_t kUsageB = 0x05;
 const QPoint kKeyPagePlace(71, 371);
 const QPoint kKeyboardOnKeyPage(63, 156);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30'000) {
-    return test::waitUntil(condition, timeoutMs);
-}
+using test::waitUntil;
 
 class KeyPageJourney : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "core/config_files.hpp"
 #include "core/settings_file.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/default_record.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,11 +18,7 @@ using test::readBytes;
 using test::TempFolder;
 using test::writeBytes;
 
-std::unique_ptr<ConfigRecord> defaultRecord() {
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    return record;
-}
+using test::defaultRecord;
 
 // A regression must fail the test, not hang the whole suite.
 class FileSafety : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "core/bytes.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/default_record.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,11 +19,7 @@ using test::readBytes;
 using test::TempFolder;
 using test::writeBytes;
 
-std::unique_ptr<ConfigRecord> defaultRecord() {
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    return record;
-}
+using test::defaultRecord;
 
 std::unique_ptr<ConfigRecord> loadRecord(const std::filesystem::path& path) {
     auto record = defaultRecord();

@@ -7,6 +7,7 @@
 #include "hid/memory_map.hpp"
 #include "service_fakes.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/default_record.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ namespace {
 
 using Post = test::FakePeers::Post;
 
-std::unique_ptr<ConfigRecord> defaultRecord() {
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    return record;
-}
+using zr::test::defaultRecord;
 
 // A configuration with macros in two profiles, a remap and patterns.
 std::unique_ptr<ConfigRecord> sampleRecord() {
