@@ -1,6 +1,7 @@
 // The whole journey with the real programs under Xvfb, an XEmbed tray and
-// xdotool: the keyboard plugs in, the tray opens Config, a key is remapped
-// and a light pattern recorded and applied, the keyboard's own profile key moves Config and shows
+// xdotool: the keyboard plugs in, the tray opens Config, G3 becomes a
+// built-in macro from a drop-down list, a key is remapped and a light pattern
+// recorded, all applied, the keyboard's own profile key moves Config and shows
 // the display's picture, the keyboard's configuration is loaded back, and
 // unplugging closes everything. Screenshots of each step go to
 // build/screenshots/journey/.
@@ -11,7 +12,9 @@
 #include "core/settings_file.hpp"
 #include "core/xml_document.hpp"
 #include "hid/device/bus_client.hpp"
+#include "hid/key_functions.hpp"
 #include "hid/key_table.hpp"
+#include "hid/macro_image.hpp"
 #include "hid/memory_map.hpp"
 #include "hid/pattern_image.hpp"
 #include "hid/virtual_key_codes.hpp"
@@ -42,6 +45,13 @@ const fs::path kBin(ZR_BIN_DIR);
 constexpr int kLightPageLeft = 64, kLightPageTop = 126;
 constexpr int kKeyboardLeft = 64, kKeyboardTop = 236;
 constexpr int kKeyboardOnKeyPageLeft = 63, kKeyboardOnKeyPageTop = 156;
+constexpr int kMacroPageLeft = 37, kMacroPageTop = 106;
+// The function menu's rows: 25 pixels below a 2-pixel edge, in the menu and in its sub-lists.
+constexpr int kMenuRowHeight = 25, kMenuEdge = 2;
+// G3 takes Save As, the fifteenth item of OFFICE, the fourth item of the function menu.
+constexpr int kG3 = 2;
+constexpr int kOfficeRow = 3, kSaveAsRow = 14;
+constexpr int kSaveAs = 95;
 // Q, W and E on the keyboard picture; A, remapped to B.
 constexpr int kPatternKeys[] = {39, 40, 41};
 constexpr int kKeyA = 59;
@@ -72,11 +82,18 @@ public:
     }
     // A visible window of Config other than its main window: the box it shows.
     std::string boxOver(const std::string& main) const {
-        for (const auto& window : visible("--classname", "Config"))
-            if (window != main) return window;
-        return {};
+        const auto others = windowsOver(main);
+        return others.empty() ? std::string() : others.front();
+    }
+    std::vector<std::string> windowsOver(const std::string& main) const {
+        auto windows = visible("--classname", "Config");
+        std::erase(windows, main);
+        return windows;
     }
     void press(const std::string& key) const { test::run(xdotool_, {"key", key}); }
+    void hover(const std::string& window, Point at) const {
+        test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(at.x), std::to_string(at.y)});
+    }
     void click(const std::string& window, Point at, int count = 1) const {
         test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(at.x), std::to_string(at.y),
                              "click", "--repeat", std::to_string(count), "--delay", "60", "1"});
@@ -85,6 +102,8 @@ public:
 private:
     std::string xdotool_;
 };
+
+Point menuRow(int row) { return {40, kMenuEdge + row * kMenuRowHeight + kMenuRowHeight / 2}; }
 
 Point centreOf(const skin::ButtonEntry& entry, int left = 0, int top = 0) {
     const QRect rect = entry.rect();
@@ -168,20 +187,44 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     ASSERT_TRUE(waitUntil([&] { return !(config = screen_->windowNamed(std::string(names::kTitleConfig))).empty(); }));
     shoot("02-config");
 
-    // Game mode, the key page: A becomes B, pressed on the keyboard in the
-    // switch-key dialog. A click that comes while the new window is still
-    // settling goes unanswered, so the steps repeat until the dialog shows.
+    // Game mode, the macro page: G3's menu, OFFICE, and Save As from its sub-list.
+    // A click that comes while the new window is still settling goes
+    // unanswered, so the steps repeat until the menu shows.
+    std::string menu;
+    for (int attempt = 0; attempt < 5 && menu.empty(); ++attempt) {
+        screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_GAME")));
+        screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_MACRO")));
+        screen_->click(config, centreOf(button(buttons_, "MACRO_MANAGE", "BUTTON_G3"), kMacroPageLeft, kMacroPageTop));
+        waitUntil([&] { return !(menu = screen_->boxOver(config)).empty(); }, 2000);
+    }
+    ASSERT_FALSE(menu.empty()) << "G3's menu did not open";
+    // The sub-list opens while the mouse moves over its item.
+    std::string officeList;
+    int nudge = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const Point office = menuRow(kOfficeRow);
+        screen_->hover(menu, {office.x + (nudge++ % 2), office.y});
+        const auto shown = screen_->windowsOver(config);
+        for (const auto& window : shown)
+            if (window != menu) officeList = window;
+        return !officeList.empty();
+    }));
+    shoot("03-office-list");
+    screen_->click(officeList, menuRow(kSaveAsRow));
+    ASSERT_TRUE(waitUntil([&] { return screen_->windowsOver(config).empty(); })) << "the menu stayed open";
+
+    // The key page: A becomes B, pressed on the keyboard in the switch-key
+    // dialog, repeated until the dialog shows.
     const skin::KeyEntries keys = skin::ReadKeyEntries(kBin / "Keyboard.ini");
     std::string switchKey;
     for (int attempt = 0; attempt < 5 && switchKey.empty(); ++attempt) {
-        screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_GAME")));
         screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_ASSIGN")));
         screen_->click(config, centreOf(keys[kKeyA], kKeyboardOnKeyPageLeft, kKeyboardOnKeyPageTop));
         waitUntil([&] { return !(switchKey = screen_->windowNamed(std::string(names::kTitleSwitch))).empty(); }, 2000);
     }
     ASSERT_FALSE(switchKey.empty()) << "the switch-key dialog did not open";
     screen_->press("b");
-    shoot("03-key-a-becomes-b");
+    shoot("04-key-a-becomes-b");
     screen_->click(switchKey, centreOf(button(buttons_, "SWITCH_KEY_DLG", "BUTTON_OK")));
     ASSERT_TRUE(waitUntil([&] { return screen_->windowNamed(std::string(names::kTitleSwitch)).empty(); }));
 
@@ -191,18 +234,24 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     screen_->click(config, record);
     for (const int key : kPatternKeys) screen_->click(config, centreOf(keys[key], kKeyboardLeft, kKeyboardTop));
     screen_->click(config, record);
-    shoot("04-pattern-recorded");
+    shoot("05-pattern-recorded");
 
-    // Apply: the keyboard's memory holds the remap and the three keys.
+    // Apply: the keyboard's memory holds Save As, the remap and the three keys.
     screen_->click(config, centreOf(button(buttons_, "MAIN", "BUTTON_APPLY")));
     const std::vector<int> pattern(std::begin(kPatternKeys), std::end(kPatternKeys));
     ASSERT_TRUE(waitUntil([&] {
         const auto stored = storedRecord();
-        return stored->groups[0].buttonInfo[kKeyA] == kUsageB && litKeys(stored->groups[0].light.customPattern[0]) == pattern;
+        return stored->groups[0].buttonInfo[kKeyA] == kUsageB && stored->groups[0].macros[kG3].function == kSaveAs &&
+               litKeys(stored->groups[0].light.customPattern[0]) == pattern;
     }));
     const auto applied = storedRecord();
     EXPECT_EQ(applied->keyboardMode, 1);
     const KeyTable table = encodeKeyTable(applied->groups[0], VirtualKeyCodes::fromKeyCodeTable());
+    const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
+    MacroSlot saveAs{};
+    buildBuiltInSlot(*builtInMacro(kSaveAs), codes, saveAs);
+    MacroImage saveAsImage{};
+    ASSERT_TRUE(encodeMacroImage(saveAs, codes, saveAsImage));
     const auto inKeyboard = [&] {
         const std::string bytes = test::readBytes(memory);
         if (bytes.size() < kMemorySize) return false;
@@ -211,18 +260,19 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
         std::uint8_t lit[kKeyCount] = {};
         decodePatternImage(image, lit);
         return litKeys(lit) == pattern &&
-               std::memcmp(bytes.data() + keyTableAddress(0), &table, sizeof table) == 0;
+               std::memcmp(bytes.data() + keyTableAddress(0), &table, sizeof table) == 0 &&
+               std::memcmp(bytes.data() + macroImageAddress(0, kG3), &saveAsImage, sizeof saveAsImage) == 0;
     };
     EXPECT_TRUE(waitUntil(inKeyboard, 15'000));
     EXPECT_TRUE(waitUntil([&] { return screen_->windowNamed(std::string(names::kTitleProgress)).empty(); }));
-    shoot("05-applied");
+    shoot("06-applied");
 
     // The keyboard's own profile key: the service stores profile 2, tells
     // Config and shows the profile's picture.
     keyboard.write("profile 2\n");
     EXPECT_TRUE(waitUntil([] { return storedRecord()->groupId == 1; }));
     EXPECT_TRUE(waitUntil([&] { return !screen_->windowNamed(std::string(names::kTitleOsd)).empty(); }));
-    shoot("06-profile-2-on-the-keyboard");
+    shoot("07-profile-2-on-the-keyboard");
 
     // Load from Keyboard brings the same configuration back.
     const auto before = storedRecord();
@@ -231,7 +281,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     ASSERT_TRUE(waitUntil([&] { return !(ask = screen_->boxOver(config)).empty(); }));
     screen_->click(ask, centreOf(button(buttons_, "LOAD_READ_DLG", "BUTTON_OK")));
     ASSERT_TRUE(waitUntil([&] { return screen_->boxOver(config) != ask && !screen_->boxOver(config).empty(); }));
-    shoot("07-loading");
+    shoot("08-loading");
     const Point closeBox = centreOf(button(buttons_, "LOAD_FINISH_DLG", "BUTTON_OK"));
     EXPECT_TRUE(waitUntil([&] {
         const std::string box = screen_->boxOver(config);
@@ -244,11 +294,15 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     // reads back as its own default code rather than as 0: the same setting.
     for (GroupBlock& group : after->groups)
         if (group.buttonInfo[kWindowsKey] == kLeftCtrlCode) group.buttonInfo[kWindowsKey] = 0;
+    // A built-in function comes back with the steps the keyboard plays, and as itself.
+    std::memcpy(&before->groups[0].macros[kG3], &saveAs, sizeof saveAs);
+    before->groups[0].macros[kG3].function = kSaveAs;
     EXPECT_FALSE(settingsDiffer(*before, *after));
     for (int g = 0; g < kGroupCount; ++g) EXPECT_EQ(groupChangeMask(*before, *after, g), 0u) << g;
     EXPECT_EQ(litKeys(after->groups[0].light.customPattern[0]), pattern);
     EXPECT_EQ(after->groups[0].buttonInfo[kKeyA], kUsageB);
-    shoot("08-loaded");
+    EXPECT_EQ(after->groups[0].macros[kG3].function, kSaveAs);
+    shoot("09-loaded");
 
     // The keyboard leaves: Config and the tray close, the service notes it.
     keyboard.write("quit\n");
@@ -257,7 +311,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
         return !platform::titlePresent(names::kTitleConfig) && !platform::titlePresent(names::kTitleLantern);
     }));
     EXPECT_EQ(readDevicePlug(platform::settingsFile()), 0);
-    shoot("09-unplugged");
+    shoot("10-unplugged");
     platform::post(names::kTitleOsd, msg::kClose);
     EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleOsd); }));
 }
