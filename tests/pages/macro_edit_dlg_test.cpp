@@ -163,11 +163,6 @@ TEST_F(MacroEditTest, TheHookRunsFromTheStartOfARecordingToItsStopAndGoesWithThe
 }
 
 TEST_F(MacroEditTest, WithoutTheHookLibraryTheEditorStillWorks) {
-#ifdef __SANITIZE_ADDRESS__
-    // The leak checker of this compiler's sanitizer runtime crashes at exit on
-    // the thread-local storage this process leaves behind; the plain build runs it.
-    GTEST_SKIP() << "the leak checker's runtime crashes on this process's thread-local storage";
-#endif
     test::TempFolder withoutHook;
     documents = programFolderWithSkin(withoutHook.path());
     open();
