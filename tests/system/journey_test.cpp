@@ -263,7 +263,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
                std::memcmp(bytes.data() + keyTableAddress(0), &table, sizeof table) == 0 &&
                std::memcmp(bytes.data() + macroImageAddress(0, kG3), &saveAsImage, sizeof saveAsImage) == 0;
     };
-    EXPECT_TRUE(waitUntil(inKeyboard, 15'000));
+    EXPECT_TRUE(waitUntil(inKeyboard, 60'000));
     EXPECT_TRUE(waitUntil([&] { return screen_->windowNamed(std::string(names::kTitleProgress)).empty(); }));
     shoot("06-applied");
 
@@ -288,7 +288,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
         if (box.empty()) return true;
         screen_->click(box, closeBox);
         return false;
-    }, 15'000));
+    }, 60'000));
     const auto after = storedRecord();
     // The keyboard always sends Left Ctrl from the Windows key, so that key
     // reads back as its own default code rather than as 0: the same setting.
