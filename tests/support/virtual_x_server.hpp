@@ -1,8 +1,14 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include <cstdlib>
 #include <optional>
@@ -32,13 +38,39 @@ inline bool onPath(const std::string& program) { return findOnPath(program).has_
 class VirtualXServer {
 public:
     VirtualXServer() {
+        // Tests that run side by side start and stop servers all the time, and
+        // a server may name a display that another one still answers on, then
+        // end. Clients reach the display through its abstract socket, so the
+        // server is kept only when that socket is its own.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::string number = start();
+            if (!number.empty() && answersOn(number)) {
+                display_ = ":" + number;
+                return;
+            }
+            stop();
+        }
+    }
+    VirtualXServer(const VirtualXServer&) = delete;
+    VirtualXServer& operator=(const VirtualXServer&) = delete;
+
+    ~VirtualXServer() { stop(); }
+
+    const std::optional<std::string>& display() const { return display_; }
+
+private:
+    // The display number the new server reports; empty when it did not start.
+    std::string start() {
         int fds[2];
-        if (::pipe(fds) != 0) return;
+        if (::pipe(fds) != 0) return {};
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+            // Without -noreset the server starts over whenever its last client
+            // leaves, the check below included, under a test that is connecting.
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -46,21 +78,34 @@ public:
         char c;
         while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
+        return number;
     }
-    VirtualXServer(const VirtualXServer&) = delete;
-    VirtualXServer& operator=(const VirtualXServer&) = delete;
 
-    ~VirtualXServer() {
+    void stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
     }
 
-    const std::optional<std::string>& display() const { return display_; }
+    // Whether the process listening on the display's abstract socket is this server.
+    bool answersOn(const std::string& number) const {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + number;
+        std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof address.sun_path - 2));
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        const bool own = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                         ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid == pid_;
+        ::close(fd);
+        return own;
+    }
 
-private:
     pid_t pid_ = -1;
     std::optional<std::string> display_;
 };
