@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -100,9 +101,12 @@ protected:
     void recordInEditor(CMacroEditDlg& editor) {
         click(editor.control(u"BUTTON_RECORD"));
         ASSERT_TRUE(waitUntil([&] { return editor.hookLibrary().loaded(); }));
+        const auto started = std::chrono::steady_clock::now();
         type();
         ASSERT_TRUE(waitUntil([&] { return editor.recorder().count() == 6; }))
             << "recorded " << editor.recorder().count();
+        // Every keystroke arrived within this time, so the pauses between them fit in it.
+        typingUnits_ = static_cast<int>((std::chrono::steady_clock::now() - started) / std::chrono::milliseconds(10)) + 1;
         click(editor.control(u"BUTTON_RECORD"));
         click(editor.control(u"BUTTON_NAME"));
         ASSERT_NE(editor.nameEditor(), nullptr);
@@ -159,6 +163,7 @@ protected:
     std::unique_ptr<test::Process> hid_;
     std::unique_ptr<test::Process> keyboard_;
     std::string memory_;
+    int typingUnits_ = 0;
 };
 
 TEST_F(MacroJourney, ARecordedMacroPlaysFromTheKeyboardsMemoryAsTyped) {
@@ -187,13 +192,15 @@ TEST_F(MacroJourney, ARecordedMacroPlaysFromTheKeyboardsMemoryAsTyped) {
         EXPECT_EQ(event.key, keys[i]) << i;
         EXPECT_EQ(event.action, i == 2 || i == 3 || i == 5 ? 1 : 0) << i;
         // The pauses are measured where the keystrokes arrive, so a busy
-        // machine moves each by a little; together they stay what xdotool waited.
+        // machine moves each by a little; together they are at least what
+        // xdotool waited and at most the time the typing took, each pause
+        // rounded up to a whole unit.
         EXPECT_EQ(event.delay == 0, kTyped[i].pauseUnits == 0) << i;
         typed += kTyped[i].pauseUnits;
         measured += event.delay;
     }
     EXPECT_GE(measured, typed);
-    EXPECT_LE(measured, typed + 25);
+    EXPECT_LE(measured, typingUnits_ + 5) << "the typing took " << typingUnits_ << " units";
     EXPECT_EQ(slot.events[6].key, 0);
 
     apply();
