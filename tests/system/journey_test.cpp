@@ -246,8 +246,8 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     }));
     const auto applied = storedRecord();
     EXPECT_EQ(applied->keyboardMode, 1);
-    const KeyTable table = encodeKeyTable(applied->groups[0], VirtualKeyCodes::fromKeyCodeTable());
     const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
+    const KeyTable table = encodeKeyTable(applied->groups[0], codes);
     MacroSlot saveAs{};
     buildBuiltInSlot(*builtInMacro(kSaveAs), codes, saveAs);
     MacroImage saveAsImage{};
@@ -295,7 +295,7 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
     for (GroupBlock& group : after->groups)
         if (group.buttonInfo[kWindowsKey] == kLeftCtrlCode) group.buttonInfo[kWindowsKey] = 0;
     // A built-in function comes back with the steps the keyboard plays, and as itself.
-    std::memcpy(&before->groups[0].macros[kG3], &saveAs, sizeof saveAs);
+    before->groups[0].macros[kG3] = saveAs;
     before->groups[0].macros[kG3].function = kSaveAs;
     EXPECT_FALSE(settingsDiffer(*before, *after));
     for (int g = 0; g < kGroupCount; ++g) EXPECT_EQ(groupChangeMask(*before, *after, g), 0u) << g;
