@@ -1,5 +1,7 @@
 #include "config/box_texts.hpp"
 
+#include "config/load_finish_dlg.hpp"
+
 namespace zr::config {
 
 BoxTextEntry BoxTextEntryOf(BoxText text) {
@@ -11,6 +13,7 @@ BoxTextEntry BoxTextEntryOf(BoxText text) {
         case BoxText::WriteFailed: return {u"WARN_TEXT", u"STR_WRITE_FAILED", false};
         case BoxText::ReadFailed: return {u"WARN_TEXT", u"STR_READ_FAILED", false};
         case BoxText::NotConfiguration: return {u"WARN_TEXT", u"STR_NOT_CONFIGURATION", false};
+        case BoxText::SettingsNotWritable: return {u"WARN_TEXT", u"STR_SETTINGS_NOT_WRITABLE", false};
     }
     return {};
 }
@@ -18,6 +21,12 @@ BoxTextEntry BoxTextEntryOf(BoxText text) {
 QString BoxTextString(const skin::SkinDocuments& documents, BoxText text) {
     const BoxTextEntry entry = BoxTextEntryOf(text);
     return documents.string(entry.section, entry.key);
+}
+
+void ShowMessageBox(const skin::SkinDocuments& documents, const QString& text, QWidget* parent) {
+    CLoadFinishDlg box(documents, parent);
+    box.SetText(text);
+    box.exec();
 }
 
 }  // namespace zr::config

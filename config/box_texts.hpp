@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+class QWidget;
+
 namespace zr::config {
 
 // The situations in which the main window shows the message and progress box.
@@ -16,6 +18,7 @@ enum class BoxText {
     WriteFailed,     // the settings or a configuration file could not be written
     ReadFailed,        // the file chosen for import cannot be read
     NotConfiguration,  // the file chosen for import holds no configuration
+    SettingsNotWritable,  // at start: the settings file cannot be written (%1 the file, %2 why)
 };
 
 // Where the box's text of a situation lies in the string table, and whether
@@ -28,5 +31,9 @@ struct BoxTextEntry {
 
 BoxTextEntry BoxTextEntryOf(BoxText text);
 QString BoxTextString(const skin::SkinDocuments& documents, BoxText text);
+
+// Shows `text` in the skinned message box, modally, centred on `parent` (on
+// the screen when there is none).
+void ShowMessageBox(const skin::SkinDocuments& documents, const QString& text, QWidget* parent);
 
 }  // namespace zr::config

@@ -1,10 +1,8 @@
 #include "config/config_app.hpp"
 
-#include "config/config_dlg.hpp"
 #include "config/desktop.hpp"
+#include "config/open_main_window.hpp"
 #include "platform/folders.hpp"
-
-#include <memory>
 
 namespace zr::config {
 
@@ -13,9 +11,8 @@ CConfigApp::CConfigApp(int& argc, char** argv, platform::InstanceLock lock)
 
 int CConfigApp::InitInstance() {
     SystemDesktop desktop;
-    const auto window = std::make_unique<CConfigDlg>(platform::programFolder(), desktop);
-    if (!window->OnInitDialog()) return 0;
-    window->exec();
+    const auto window = OpenMainWindow(platform::programFolder(), desktop);
+    if (window) window->exec();
     return 0;
 }
 

@@ -28,21 +28,49 @@ namespace {
 
 constexpr QStringView kSection = u"MAIN";
 
-constexpr const char16_t* kButtonKeys[kMainButtonCount] = {
-    u"BUTTON_HELP",   u"BUTTON_MIN",    u"BUTTON_CLOSE",  u"BUTTON_NORMAL", u"BUTTON_GAME",
-    u"BUTTON_MACRO",  u"BUTTON_ASSIGN", u"BUTTON_LIGHT",  u"BUTTON_DEMO",   u"PROFILE_1",
-    u"PROFILE_2",     u"PROFILE_3",     u"BUTTON_IMPORT", u"BUTTON_EXPORT", u"BUTTON_LOAD",
-    u"BUTTON_APPLY",  u"BUTTON_OK",     u"BUTTON_CANCEL", u"BUTTON_RESET",
+// The skin key of every button, and the buttons that shift by a pixel while pressed.
+struct MainButtonEntry {
+    MainButton which;
+    std::u16string_view key;
+    bool pressShift = false;
+};
+constexpr MainButtonEntry kMainButtons[] = {
+    {MainButton::Help, u"BUTTON_HELP"},     {MainButton::Min, u"BUTTON_MIN", true},
+    {MainButton::Close, u"BUTTON_CLOSE", true}, {MainButton::Normal, u"BUTTON_NORMAL"},
+    {MainButton::Game, u"BUTTON_GAME"},     {MainButton::Macro, u"BUTTON_MACRO"},
+    {MainButton::Assign, u"BUTTON_ASSIGN"}, {MainButton::Light, u"BUTTON_LIGHT"},
+    {MainButton::Demo, u"BUTTON_DEMO"},     {MainButton::Profile1, u"PROFILE_1"},
+    {MainButton::Profile2, u"PROFILE_2"},   {MainButton::Profile3, u"PROFILE_3"},
+    {MainButton::Import, u"BUTTON_IMPORT"}, {MainButton::Export, u"BUTTON_EXPORT"},
+    {MainButton::Load, u"BUTTON_LOAD"},     {MainButton::Apply, u"BUTTON_APPLY", true},
+    {MainButton::Ok, u"BUTTON_OK", true},   {MainButton::Cancel, u"BUTTON_CANCEL", true},
+    {MainButton::Reset, u"BUTTON_RESET", true},
 };
 
-// The first button of each radio group; a group's index is the position in it.
-constexpr int kModeGroup = static_cast<int>(MainButton::Normal);
-constexpr int kPageGroup = static_cast<int>(MainButton::Macro);
-constexpr int kProfileGroup = static_cast<int>(MainButton::Profile1);
-constexpr int kModeCount = 2;
+constexpr bool namesEveryButtonOnce() {
+    for (int button = 0; button < kMainButtonCount; ++button) {
+        int found = 0;
+        for (const MainButtonEntry& entry : kMainButtons) found += static_cast<int>(entry.which) == button ? 1 : 0;
+        if (found != 1) return false;
+    }
+    return std::size(kMainButtons) == static_cast<std::size_t>(kMainButtonCount);
+}
+static_assert(namesEveryButtonOnce());
 
-constexpr MainButton kShiftedWhenPressed[] = {MainButton::Min,   MainButton::Close,  MainButton::Apply,
-                                              MainButton::Ok,    MainButton::Cancel, MainButton::Reset};
+// The radio groups; a button's index in its group is the value it stands for.
+constexpr MainButton kModeButtons[] = {MainButton::Normal, MainButton::Game};
+constexpr MainButton kPageButtons[] = {MainButton::Macro, MainButton::Assign, MainButton::Light, MainButton::Demo};
+constexpr MainButton kProfileButtons[] = {MainButton::Profile1, MainButton::Profile2, MainButton::Profile3};
+constexpr int kModeCount = static_cast<int>(std::size(kModeButtons));
+static_assert(std::size(kPageButtons) == static_cast<std::size_t>(CConfigDlg::kPageCount) &&
+              std::size(kProfileButtons) == static_cast<std::size_t>(kGroupCount));
+
+// Where `which` stands in a group; -1 when it is not a member.
+int indexIn(std::span<const MainButton> members, MainButton which) {
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i] == which) return static_cast<int>(i);
+    return -1;
+}
 
 const QPoint kMacroPagePlace(37, 106);
 const QPoint kKeyboardPlace(66, 106);
@@ -63,6 +91,15 @@ void debugLine(std::string_view text) {
     if (platform::debugOutputRequested()) platform::writeStandardError(text);
 }
 
+// The lighting block that the mode and profile of `chooser` make active, taken
+// from `record`: a keyboard message names the same block in both copies.
+LightBlock& lightBlockChosenBy(const ConfigRecord& chooser, ConfigRecord& record) {
+    if (chooser.keyboardMode == 1 && chooser.groupId < kGroupCount) return record.groups[chooser.groupId].light;
+    return record.normalLight;
+}
+
+LightBlock& activeBlockOf(ConfigRecord& record) { return lightBlockChosenBy(record, record); }
+
 }  // namespace
 
 const platform::MessageHandler<CConfigDlg> CConfigDlg::kMessages[8] = {
@@ -76,30 +113,17 @@ const platform::MessageHandler<CConfigDlg> CConfigDlg::kMessages[8] = {
     {msg::kLightModeChanged, &CConfigDlg::onLightModeChanged},
 };
 
-CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, Desktop& desktop, QWidget* parent)
+CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDocuments documents, Desktop& desktop,
+                       QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint),
       programFolder_(programFolder),
       settingsFile_(platform::settingsFile()),
       desktop_(desktop),
-      documents_(skin::LoadSkinDocuments(programFolder)),
+      documents_(std::move(documents)),
       keyNames_(platform::resolveProgramPath(programFolder, "table.xml"), platform::systemKeyboardLayout()),
-      title_(static_cast<QWidget&>(*this), names::kTitleConfig),
       saved_(std::make_unique<ConfigRecord>()),
       working_(std::make_unique<ConfigRecord>()) {
     setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
-    setDefaults(*working_);
-    setDefaults(*saved_);
-}
-
-CConfigDlg::~CConfigDlg() = default;
-
-bool CConfigDlg::OnInitDialog() {
-    if (readDevicePlug(settingsFile_) == 0) {
-        showMessage(BoxText::DeviceNotFound);
-        return false;
-    }
-    if (!platform::titlePresent(names::kTitleLantern)) desktop_.startProgram(names::kExeLantern);
-
     skin_ = skin::SkinWindow(*this, documents_, kSection);
     // The over background gets its captions after the first frame (paintOverCaptions).
     overCaptions_ = skin::MainWindowCaptionRules(documents_);
@@ -110,21 +134,21 @@ bool CConfigDlg::OnInitDialog() {
     loadWorkingCopy();
     *saved_ = *working_;
 
-    selectInGroup(kPageGroup, kPageCount, page_);
+    selectInGroup(kPageButtons, page_);
     RefreshAll(false);
-
-    for (QScreen* screen : QGuiApplication::screens())
-        connect(screen, &QScreen::geometryChanged, this, [this] { DisplayChanged(); });
-    connect(qApp, &QGuiApplication::screenAdded, this, [this] { DisplayChanged(); });
-    return true;
+    FollowDisplayChanges(*this, [this] { DisplayChanged(); });
+    title_.emplace(static_cast<QWidget&>(*this), names::kTitleConfig);
 }
+
+CConfigDlg::~CConfigDlg() = default;
 
 void CConfigDlg::createButtons() {
     const skin::ImageSet images = skin_.buttonImages();
-    for (int i = 0; i < kMainButtonCount; ++i)
-        skin::CreateSkinButton(buttons_[static_cast<std::size_t>(i)], documents_, kSection,
-                               QStringView(kButtonKeys[i]), images, this, false, 1, 0, -1);
-    for (const MainButton shifted : kShiftedWhenPressed) button(shifted).pressShift = true;
+    for (const MainButtonEntry& entry : kMainButtons) {
+        skin::CreateSkinButton(button(entry.which), documents_, kSection, QStringView(entry.key), images, this, false,
+                               1, 0, -1);
+        button(entry.which).pressShift = entry.pressShift;
+    }
 }
 
 // Every page of the main window is made here, once, and placed where it shows.
@@ -166,33 +190,27 @@ void CConfigDlg::loadWorkingCopy() {
     clamp(*working_);
 }
 
-LightBlock& CConfigDlg::activeBlockOf(ConfigRecord& record) const {
-    // The block is chosen by the working copy's mode and profile in both copies.
-    if (working_->keyboardMode == 1 && working_->groupId < kGroupCount) return record.groups[working_->groupId].light;
-    return record.normalLight;
+std::vector<skin::CBitmapBtn*> CConfigDlg::group(std::span<const MainButton> members) {
+    std::vector<skin::CBitmapBtn*> buttons;
+    for (const MainButton member : members) buttons.push_back(&button(member));
+    return buttons;
 }
 
-std::vector<skin::CBitmapBtn*> CConfigDlg::group(int first, int count) {
-    std::vector<skin::CBitmapBtn*> members;
-    for (int i = 0; i < count; ++i) members.push_back(&buttons_[static_cast<std::size_t>(first + i)]);
-    return members;
-}
-
-void CConfigDlg::selectInGroup(int first, int count, int index) {
-    if (index < 0 || index >= count) return;
-    skin::SelectInGroup(platform::handleOf(&buttons_[static_cast<std::size_t>(first + index)]), group(first, count));
+void CConfigDlg::selectInGroup(std::span<const MainButton> members, int index) {
+    if (index < 0 || index >= static_cast<int>(members.size())) return;
+    skin::SelectInGroup(platform::handleOf(&button(members[static_cast<std::size_t>(index)])), group(members));
 }
 
 void CConfigDlg::RefreshAll(bool force) {
     ShowPage(page_);
     ConfigRecord& working = *working_;
-    selectInGroup(kProfileGroup, kGroupCount, working.groupId);
-    selectInGroup(kModeGroup, kModeCount, working.keyboardMode);
+    selectInGroup(kProfileButtons, working.groupId);
+    selectInGroup(kModeButtons, working.keyboardMode);
 
     GroupBlock& current = working.groups[working.groupId];
     macroPage_->SetGroup(&current, force);
     keyPage_->Rebind(&working, &current, current.instance, (working.groupId + 1) % kGroupCount, force);
-    LightBlock& light = activeLight(working);
+    LightBlock& light = activeBlockOf(working);
     lightPage_->SetLightBlock(&light, force);
     demoPage_->SetLightBlock(&light, force);
 
@@ -204,8 +222,8 @@ void CConfigDlg::RefreshAll(bool force) {
 void CConfigDlg::ShowPage(int page) {
     if (page < 0 || page >= kPageCount) return;
     page_ = page;
-    if (page == kLightPage) activeLight(*working_).effectEnabled = 0;
-    if (page == kDemoPage) activeLight(*working_).effectEnabled = 1;
+    if (page == kLightPage) activeBlockOf(*working_).effectEnabled = 0;
+    if (page == kDemoPage) activeBlockOf(*working_).effectEnabled = 1;
     for (int other = 0; other < kPageCount; ++other) pageWidget(other).setVisible(other == page);
 
     // The pages that do not show give the picture up before the shown one takes it.
@@ -244,27 +262,28 @@ std::int64_t CConfigDlg::onCommand(const platform::Message& message) {
     menus_.close();
     // The right button only reports itself; it never works a control of this window.
     if (message.wParam == msg::kRightButton) return 0;
-    int which = -1;
-    for (int i = 0; i < kMainButtonCount; ++i)
-        if (platform::handleOf(&buttons_[static_cast<std::size_t>(i)]) == message.lParam) which = i;
-    if (which < 0) return 0;
+    std::optional<MainButton> found;
+    for (const MainButtonEntry& entry : kMainButtons)
+        if (platform::handleOf(&button(entry.which)) == message.lParam) found = entry.which;
+    if (!found) return 0;
+    const MainButton which = *found;
 
-    if (which >= kPageGroup && which < kPageGroup + kPageCount) {
-        selectInGroup(kPageGroup, kPageCount, which - kPageGroup);
-        ShowPage(which - kPageGroup);
+    if (const int page = indexIn(kPageButtons, which); page >= 0) {
+        selectInGroup(kPageButtons, page);
+        ShowPage(page);
         return 0;
     }
-    if (which >= kProfileGroup && which < kProfileGroup + kGroupCount) {
-        working_->groupId = static_cast<std::uint8_t>(which - kProfileGroup);
+    if (const int profile = indexIn(kProfileButtons, which); profile >= 0) {
+        working_->groupId = static_cast<std::uint8_t>(profile);
         RefreshAll(false);
         return 0;
     }
-    if (which >= kModeGroup && which < kModeGroup + kModeCount) {
-        working_->keyboardMode = static_cast<std::uint8_t>(which - kModeGroup);
+    if (const int mode = indexIn(kModeButtons, which); mode >= 0) {
+        working_->keyboardMode = static_cast<std::uint8_t>(mode);
         RefreshAll(false);
         return 0;
     }
-    switch (static_cast<MainButton>(which)) {
+    switch (which) {
         case MainButton::Ok:
             // A configuration that could not be saved keeps the window open, so nothing is lost.
             if (Apply()) accept();
@@ -292,7 +311,7 @@ void CConfigDlg::Reset() {
     setDefaults(*working_);
     if (page_ == kLightPage) {
         page_ = kDemoPage;
-        selectInGroup(kPageGroup, kPageCount, kDemoPage);
+        selectInGroup(kPageButtons, kDemoPage);
     }
     RefreshAll(true);
 }
@@ -356,12 +375,7 @@ void CConfigDlg::Export() {
     if (!exportConfiguration(*working_, *path)) showMessage(BoxText::WriteFailed);
 }
 
-void CConfigDlg::showMessage(BoxText text) {
-    // Before the window is built it has no place yet: the box then centres on the screen.
-    CLoadFinishDlg box(documents_, isVisible() ? this : nullptr);
-    box.SetText(BoxTextString(documents_, text));
-    box.exec();
-}
+void CConfigDlg::showMessage(BoxText text) { ShowMessageBox(documents_, BoxTextString(documents_, text), this); }
 
 std::int64_t CConfigDlg::onUpload(const platform::Message& message) {
     if (message.wParam == msg::kUploadModeAndProfile) {
@@ -381,16 +395,15 @@ std::int64_t CConfigDlg::onUpload(const platform::Message& message) {
         setDefaults(*saved_);
         readRecord(*saved_, settingsFile_);
         clamp(*saved_);
-        const LightBlock& from = activeLight(*saved_);
-        LightBlock& to = &from == &saved_->normalLight ? working_->normalLight
-                                                       : working_->groups[saved_->groupId].light;
+        const LightBlock& from = activeBlockOf(*saved_);
+        LightBlock& to = lightBlockChosenBy(*saved_, *working_);
         to.effectEnabled = from.effectEnabled;
         to.customIndex = from.customIndex;
         std::copy(std::begin(from.customPattern[pattern]), std::end(from.customPattern[pattern]),
                   std::begin(to.customPattern[pattern]));
         if (page_ == kLightPage || page_ == kDemoPage) {
             page_ = kLightPage + (from.effectEnabled != 0 ? 1 : 0);
-            selectInGroup(kPageGroup, kPageCount, page_);
+            selectInGroup(kPageButtons, page_);
         }
         RefreshAll(true);
         return 0;
@@ -422,7 +435,7 @@ std::int64_t CConfigDlg::onLevelChanged(const platform::Message& message) {
     if (message.lParam < 0 || message.lParam > kTopLevel) return 0;
     const auto level = static_cast<std::uint8_t>(message.lParam);
     LightBlock& working = activeBlockOf(*working_);
-    LightBlock& saved = activeBlockOf(*saved_);
+    LightBlock& saved = lightBlockChosenBy(*working_, *saved_);
     if (saved.effectEnabled == 1) {
         const int effect = saved.effectMode;
         if (effect < CDemoOptionDlg::kLevelledEffects) working.effectLevel[effect] = saved.effectLevel[effect] = level;
@@ -439,7 +452,7 @@ std::int64_t CConfigDlg::onLightModeChanged(const platform::Message& message) {
     const int limit = effect ? CDemoOptionDlg::kEffectCount : 2;
     if (message.lParam < 0 || message.lParam >= limit) return 0;
     const auto value = static_cast<std::uint8_t>(message.lParam);
-    for (LightBlock* block : {&activeBlockOf(*working_), &activeBlockOf(*saved_)}) {
+    for (LightBlock* block : {&activeBlockOf(*working_), &lightBlockChosenBy(*working_, *saved_)}) {
         block->effectEnabled = effect ? 1 : 0;
         (effect ? block->effectMode : block->customIndex) = value;
     }

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace zr::config {
@@ -35,12 +37,13 @@ namespace zr::config {
 using MacroPage = CMacroManageDlg;
 using KeyPage = CKeyAssignDlg;
 
-// The 19 buttons of the main window, in the order of their skin keys.
+// The 19 buttons of the main window; each one's skin key and options are in
+// one table beside the window.
 enum class MainButton : int {
     Help, Min, Close, Normal, Game, Macro, Assign, Light, Demo, Profile1, Profile2, Profile3,
     Import, Export, Load, Apply, Ok, Cancel, Reset,
 };
-inline constexpr int kMainButtonCount = 19;
+inline constexpr int kMainButtonCount = static_cast<int>(MainButton::Reset) + 1;
 
 // The main window of the configuration program, titled "ZR440 Gaming
 // Keyboard": it holds the configuration being edited in two copies (the
@@ -55,17 +58,15 @@ class CConfigDlg : public QDialog {
 public:
     static constexpr int kPageCount = 4;
 
-    // Holds the title and loads the skin documents of the program folder;
-    // the window is built by OnInitDialog. The desktop must outlive it.
-    CConfigDlg(const std::filesystem::path& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    // Builds the whole window in one step: skins it, creates the pages, loads
+    // the configuration, shows page 0 and only then holds the title
+    // "ZR440 Gaming Keyboard", so no message of another program reaches a
+    // window without its pages. What must hold before (the keyboard is
+    // connected, the skin is whole) is checked by OpenMainWindow. The
+    // desktop must outlive the window.
+    CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDocuments documents, Desktop& desktop,
+               QWidget* parent = nullptr);
     ~CConfigDlg() override;
-
-    // Builds the window when the settings file says the keyboard is
-    // connected: starts the tray program if it is not running, skins the
-    // window, creates the pages, loads the configuration and shows page 0.
-    // Otherwise shows the device-not-found box and answers false: the
-    // program ends.
-    bool OnInitDialog();
 
     // Shows the current page and gives every page its part of the working
     // copy; pages refresh when their part changed or `force` is set.
@@ -88,7 +89,7 @@ public:
     QWidget& pageWidget(int page) const;
     // The box of a running upload; none otherwise.
     CLoadFinishDlg* progressBox() const { return progressBox_; }
-    bool holdsTitle() const { return title_.held(); }
+    bool holdsTitle() const { return title_ && title_->held(); }
     // Whether the buttons show their glowing captions when hovered (painted
     // right after the first frame).
     bool overCaptionsPainted() const { return overCaptionsPainted_; }
@@ -108,10 +109,9 @@ private:
     void paintOverCaptions();
     void createPages();
     void loadWorkingCopy();
-    LightBlock& activeBlockOf(ConfigRecord& record) const;
-    std::vector<skin::CBitmapBtn*> group(int first, int count);
-    // Selects button `index` of the radio group that starts at button `first`.
-    void selectInGroup(int first, int count, int index);
+    std::vector<skin::CBitmapBtn*> group(std::span<const MainButton> members);
+    // Selects button `index` of a radio group.
+    void selectInGroup(std::span<const MainButton> members, int index);
 
     // The macro editor on a copy of one slot, run modally over this window.
     bool EditMacro(MacroSlot& copy, QWidget* parent);
@@ -141,7 +141,7 @@ private:
     skin::MenuSlot menus_;
     KeyNames keyNames_;
     SteadyTickClock clock_;
-    platform::WindowTitle title_;
+    std::optional<platform::WindowTitle> title_;
     skin::WindowSkin skin_;
     std::array<skin::CBitmapBtn, kMainButtonCount> buttons_;
 

@@ -17,6 +17,10 @@ QRect areaAround(const QWidget& window) {
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+void followScreen(QScreen* screen, QObject& receiver, const std::function<void()>& changed) {
+    QObject::connect(screen, &QScreen::geometryChanged, &receiver, changed);
+}
+
 }  // namespace
 
 void CentreOnParent(QWidget& window) {
@@ -26,6 +30,18 @@ void CentreOnParent(QWidget& window) {
 
 void DragByBackground(QWidget& window) {
     if (QWindow* handle = window.window()->windowHandle()) handle->startSystemMove();
+}
+
+void FollowDisplayChanges(QObject& receiver, const std::function<void()>& changed) {
+    for (QScreen* screen : QGuiApplication::screens()) followScreen(screen, receiver, changed);
+    auto* application = qGuiApp;
+    QObject::connect(application, &QGuiApplication::screenAdded, &receiver, [&receiver, changed](QScreen* screen) {
+        followScreen(screen, receiver, changed);
+        changed();
+    });
+    // Queued: the windows of a removed screen move to another one only after
+    // the removal has been announced.
+    QObject::connect(application, &QGuiApplication::screenRemoved, &receiver, changed, Qt::QueuedConnection);
 }
 
 }  // namespace zr::config

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace zr::config {
@@ -11,5 +14,10 @@ void CentreOnParent(QWidget& window);
 // Lets the user drag the window by the mouse button just pressed on its
 // background; nothing happens while the window has no native window yet.
 void DragByBackground(QWidget& window);
+
+// Calls `changed` after every change of the display while `receiver` lives:
+// a screen added or removed (a monitor plugged in or unplugged), or the size
+// or place of any screen, also of one added later.
+void FollowDisplayChanges(QObject& receiver, const std::function<void()>& changed);
 
 }  // namespace zr::config

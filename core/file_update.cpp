@@ -204,4 +204,20 @@ FileResult updateFile(const std::filesystem::path& requested, const std::functio
     return {};
 }
 
+FileResult checkUpdatable(const std::filesystem::path& requested) {
+    std::filesystem::path path;
+    if (FileResult followed = followOwnLinks(requested, path); !followed) return followed;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return notRegular();
+        if (FileResult writable = checkWritable(path, st); !writable) return writable;
+    } else if (errno != ENOENT) {
+        return FileResult::systemError(errno);
+    }
+    // The new content is written beside the file and renamed over it.
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return FileResult::systemError(errno);
+    return {};
+}
+
 }  // namespace zr

@@ -45,4 +45,9 @@ FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes
 // updated. Temporary files left by writers that were killed are removed.
 FileResult updateFile(const std::filesystem::path& path, const std::function<std::string(std::string_view)>& change);
 
+// Whether updateFile could replace the file now, told without touching it:
+// the refusals above, a folder in which no file can be made, or the reason
+// the system gives. A missing file is fine when its folder can take it.
+FileResult checkUpdatable(const std::filesystem::path& path);
+
 }  // namespace zr

@@ -59,7 +59,7 @@ void CKeyboardDlg::createKeys() {
         keys_[static_cast<std::size_t>(index)] = std::move(button);
     }
     // The Enter key is L-shaped: only its shape answers the mouse.
-    key(skin::kEnterKey).SetShapeFromFile(documents_.programPath(QStringLiteral("skins\\EnterMask.bmp")));
+    key(skin::kEnterKey).SetShapeFromFile(documents_.programPath(QString::fromLatin1(skin::kEnterKeyMask)));
 }
 
 int CKeyboardDlg::keyIndexOf(std::int64_t handle) const {

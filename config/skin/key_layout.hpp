@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string_view>
 
 namespace zr::skin {
 
@@ -11,6 +12,8 @@ namespace zr::skin {
 // folder places key i under the entry named i + 20 of section "KEYS".
 inline constexpr int kKeyCount = 104;
 inline constexpr int kEnterKey = 70;
+// The Enter key is not a rectangle: its button takes the shape of this picture.
+inline constexpr std::string_view kEnterKeyMask = "skins\\EnterMask.bmp";
 
 using KeyEntries = std::array<ButtonEntry, kKeyCount>;
 

@@ -28,9 +28,10 @@ WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringVi
     return skin;
 }
 
-void ShowSkinError(QWidget* parent) {
+void ShowSkinError(QWidget* parent, const QString& detail) {
     QMessageBox box(parent);
     box.setText(QStringLiteral("error"));
+    box.setInformativeText(detail);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }

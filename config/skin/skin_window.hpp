@@ -43,7 +43,8 @@ WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringVi
 // the window left as it was) when the file gives no shape.
 bool SetShapeFromMask(QWidget& window, const std::filesystem::path& maskPath);
 
-// The message box a failure of the skin machinery shows: the one word "error".
-void ShowSkinError(QWidget* parent);
+// The message box a failure of the skin machinery shows: the one word "error",
+// with the `detail` below it when there is one.
+void ShowSkinError(QWidget* parent, const QString& detail = {});
 
 }  // namespace zr::skin

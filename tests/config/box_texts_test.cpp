@@ -13,7 +13,8 @@ TEST(BoxTexts, EverySituationHasAShippedTextAndItsState) {
                                               {BoxText::Download, true},
                                               {BoxText::Upload, true},
                                               {BoxText::UploadFinished, false},
-                                              {BoxText::WriteFailed, false}};
+                                              {BoxText::WriteFailed, false},
+                                              {BoxText::SettingsNotWritable, false}};
     QStringList texts;
     for (const auto& [text, loading] : cases) {
         EXPECT_EQ(BoxTextEntryOf(text).loading, loading);
@@ -21,7 +22,10 @@ TEST(BoxTexts, EverySituationHasAShippedTextAndItsState) {
         EXPECT_FALSE(texts.back().isEmpty()) << BoxTextEntryOf(text).key.toString().toStdString();
     }
     texts.removeDuplicates();
-    EXPECT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts.size(), 6);
+    // The settings file's place and the reason go into their text.
+    const QString notWritable = BoxTextString(documents, BoxText::SettingsNotWritable);
+    EXPECT_TRUE(notWritable.contains(QStringLiteral("%1")) && notWritable.contains(QStringLiteral("%2")));
 }
 
 }  // namespace

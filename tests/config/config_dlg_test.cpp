@@ -489,6 +489,26 @@ TEST_F(ConfigDlgTest, AfterADisplayChangeTheWindowAndItsBoxesAreCentredAgain) {
     EXPECT_LE((warning.geometry().center() - window().geometry().center()).manhattanLength(), 2);
 }
 
+// A monitor unplugged: the window and its boxes must not stay where the
+// screen was. The desktop announces the removal; the window then moves.
+TEST_F(ConfigDlgTest, AfterAScreenIsRemovedTheWindowAndItsBoxesAreCentredAgain) {
+    start();
+    QWidget warning;
+    warning.setWindowTitle(QString::fromUtf8(names::kTitleWarning.data(), static_cast<qsizetype>(names::kTitleWarning.size())));
+    warning.resize(200, 100);
+    warning.move(0, 0);
+    warning.show();
+    window().move(5, 5);
+    const QRect screen = window().screen()->availableGeometry();
+    const auto centred = [&] {
+        return (window().geometry().center() - screen.center()).manhattanLength() <= 2 &&
+               (warning.geometry().center() - window().geometry().center()).manhattanLength() <= 2;
+    };
+    ASSERT_FALSE(centred());
+    Q_EMIT qGuiApp->screenRemoved(window().screen());
+    EXPECT_TRUE(QTest::qWaitFor(centred, 5000));
+}
+
 // An idle window on the macro page runs no timer at all.
 // Only the macro page's hover feedback runs, every 200 ms.
 TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimerButItsHoverFeedback) {

@@ -112,6 +112,41 @@ TEST_F(FileSafety, FailuresNameTheSystemsReason) {
     EXPECT_EQ(readRegularFile(folder.path(), bytes).reason(), "not a regular file");
 }
 
+// What a program says about a file it has not written yet (the settings file
+// the device service could not write) must be what a write would meet.
+TEST_F(FileSafety, TheCheckBeforeAWriteTellsWhatTheWriteWouldMeet) {
+    writeBytes(folder / "plain.ini", "");
+    writeBytes(folder / "read-only.ini", "");
+    ::chmod((folder / "read-only.ini").c_str(), 0400);
+    ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "gone.ini", folder / "dangling.ini");
+    std::filesystem::create_directory(folder / "folder.ini");
+    const struct {
+        const char* name;
+        const char* reason;  // "" when the write succeeds
+    } cases[] = {
+        {"new.ini", ""},
+        {"plain.ini", ""},
+        {"read-only.ini", "the file is read-only"},
+        {"fifo.ini", "not a regular file"},
+        {"dangling.ini", "a link to a missing file"},
+        {"folder.ini", "not a regular file"},
+        {"no/such/config.ini", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder / c.name;
+        const auto state = [&] {
+            return std::filesystem::is_regular_file(path) ? readBytes(path) : std::filesystem::exists(path) ? "?" : "-";
+        };
+        const std::string before = state();
+        EXPECT_EQ(checkUpdatable(path).reason(), c.reason);
+        EXPECT_EQ(state(), before) << "the check writes nothing";
+        EXPECT_EQ(writeDevicePlug(path, 1).reason(), c.reason);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone.ini"));
+}
+
 TEST(ConfigurationImport, AFileWithoutAnyKeyOfTheRecordIsNoConfiguration) {
     TempFolder folder;
     auto full = defaultRecord();

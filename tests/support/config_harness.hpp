@@ -4,6 +4,7 @@
 #include "config/desktop.hpp"
 #include "config/load_finish_dlg.hpp"
 #include "config/load_ready_dlg.hpp"
+#include "config/open_main_window.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
 #include "platform/endpoint.hpp"
@@ -163,9 +164,9 @@ public:
 
     // Builds the window as the program does; false when it ends at once.
     bool start() {
-        window = std::make_unique<config::CConfigDlg>(ZR_BIN_DIR, desktop);
+        window = config::OpenMainWindow(programFolder, desktop);
+        if (!window) return false;
         window->installEventFilter(&counter_);
-        if (!window->OnInitDialog()) return false;
         window->show();
         return true;
     }
@@ -182,6 +183,8 @@ public:
     }
 
     TempEnvironment environment;
+    // The skin and resources the window is built from.
+    std::filesystem::path programFolder = ZR_BIN_DIR;
     FakeDesktop desktop;
     std::unique_ptr<config::CConfigDlg> window;
 

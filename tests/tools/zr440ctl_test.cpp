@@ -144,6 +144,26 @@ TEST_F(Zr440ctl, StatusShowsTheStateAndNoTitleOfAKilledListener) {
     EXPECT_EQ(interrupted.wait(), 0) << "Ctrl+C ends the listener cleanly";
 }
 
+// Only the running service writes "DevicePlug" 1; a settings file it cannot
+// write keeps 0 while the keyboard is plugged in.
+TEST_F(Zr440ctl, StatusTellsASettingsFileThatCannotBeWrittenFromAMissingKeyboard) {
+    const auto settings = platform::settingsFile();
+    test::Process service(kCtl, {"listen", std::string(names::kTitleHid)});
+    waitForTitle(names::kTitleHid);
+    const std::pair<mode_t, std::string> cases[] = {
+        {0600, "keyboard:      not connected\n"},
+        {0400, "keyboard:      unknown (the settings file cannot be written: " + settings.string() +
+                   ": the file is read-only)\n"},
+    };
+    for (const auto& [mode, line] : cases) {
+        ::chmod(settings.c_str(), 0600);
+        ASSERT_TRUE(writeDevicePlug(settings, 0));
+        ASSERT_EQ(::chmod(settings.c_str(), mode), 0);
+        const test::Result result = ctl({"status"});
+        EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
+    }
+}
+
 TEST_F(Zr440ctl, ImportRefusesAFileWithoutConfigurationAndSaysWhy) {
     const auto settings = platform::settingsFile();
     auto applied = defaultRecord();

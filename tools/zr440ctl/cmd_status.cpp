@@ -1,3 +1,4 @@
+#include "core/file_update.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
 #include "platform/endpoint.hpp"
@@ -21,8 +22,14 @@ int runStatus(Args args) {
     // whatever it wrote last.
     if (!platform::titlePresent(names::kTitleHid)) {
         std::cout << "keyboard:      unknown (the device service is not running)\n";
+    } else if (readDevicePlug(settings) == 1) {
+        std::cout << "keyboard:      connected\n";
+    } else if (const FileResult writable = checkUpdatable(settings); !writable) {
+        // The service could not write "DevicePlug" 1 into it either.
+        std::cout << "keyboard:      unknown (the settings file cannot be written: " << settings.string() << ": "
+                  << writable.reason() << ")\n";
     } else {
-        std::cout << "keyboard:      " << (readDevicePlug(settings) == 1 ? "connected" : "not connected") << "\n";
+        std::cout << "keyboard:      not connected\n";
     }
     std::cout << "profile:       " << int(record->groupId) + 1 << "\n";
     std::cout << "mode:          " << (record->keyboardMode == 1 ? "game" : "normal") << "\n";
