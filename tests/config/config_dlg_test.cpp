@@ -75,7 +75,7 @@ TEST_F(ConfigDlgTest, WithoutTheKeyboardItSaysSoAndEnds) {
     BoxAnswerer boxes;
     EXPECT_FALSE(harness.start());
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0], boxText(BoxText::DeviceNotFound));
+    EXPECT_EQ(boxes.messages[0], BoxTextString(skin::LoadSkinDocuments(ZR_BIN_DIR), BoxText::DeviceNotFound));
     EXPECT_FALSE(boxes.messages[0].isEmpty());
     EXPECT_TRUE(harness.desktop.started.empty());
 }

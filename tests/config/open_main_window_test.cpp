@@ -77,12 +77,18 @@ private:
     QWidget* last_ = nullptr;
 };
 
-std::string bmpBytes(const QImage& image) {
+// A picture whose header is sound and whose pixels cannot be read: a PNG
+// with a damaged data chunk.
+std::string damagedPicture() {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes.toStdString();
+    image.save(&buffer, "PNG");
+    std::string damaged = bytes.toStdString();
+    damaged[damaged.size() - 20] ^= 0x5A;  // inside the last data chunk, before the end chunk
+    return damaged;
 }
 
 // The picture file the skin document names, as the program folder holds it.
@@ -106,7 +112,7 @@ TEST(MainWindowStart, NoMessageOfAnotherProgramReachesTheWindowBeforeItsPagesExi
         {"mask that gives no shape",
          [](test::ProgramFolderCopy& program) {
              const auto mask = skinPicture(u"MAIN", u"MAIN_MASK");
-             program.replace(mask, bmpBytes(QImage(40, 40, QImage::Format_RGB32)).substr(0, 100));
+             program.replace(mask, damagedPicture());
          },
          true},
     };
@@ -202,30 +208,30 @@ TEST(MainWindowStart, AWindowWithoutItsCloseButtonStillCloses) {
 // The device service writes "DevicePlug" 1 when the keyboard arrives; into a
 // settings file it cannot write, it cannot, and the keyboard looks absent.
 TEST(MainWindowStart, ASettingsFileThatCannotBeWrittenIsToldInsteadOfAMissingKeyboard) {
-    const auto settings = test::ConfigHarness::settingsFile();
+    const skin::SkinDocuments documents = skin::LoadSkinDocuments(ZR_BIN_DIR);
     const struct {
         const char* name;
         mode_t mode;
-        std::function<QString(const skin::SkinDocuments&)> text;
+        std::function<QString(const std::filesystem::path&)> text;
     } cases[] = {
-        {"writable", 0600, [](const auto& d) { return BoxTextString(d, BoxText::DeviceNotFound); }},
+        {"writable", 0600, [&](const auto&) { return BoxTextString(documents, BoxText::DeviceNotFound); }},
         {"read-only", 0400,
-         [&](const auto& d) {
-             return BoxTextString(d, BoxText::SettingsNotWritable)
+         [&](const std::filesystem::path& settings) {
+             return BoxTextString(documents, BoxText::SettingsNotWritable)
                  .arg(QString::fromStdString(settings.string()), QStringLiteral("the file is read-only"));
          }},
     };
-    const skin::SkinDocuments documents = skin::LoadSkinDocuments(ZR_BIN_DIR);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::ConfigHarness harness;
+        const auto settings = test::ConfigHarness::settingsFile();
         ASSERT_TRUE(writeDevicePlug(settings, 0));
         ASSERT_EQ(::chmod(settings.c_str(), c.mode), 0);
         StartBoxes boxes;
         EXPECT_FALSE(harness.start());
         ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_EQ(boxes.seen[0].text, c.text(documents));
-        EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromStdString(settings.string())) == (c.mode == 0400));
+        EXPECT_EQ(boxes.seen[0].text, c.text(settings));
+        EXPECT_EQ(boxes.seen[0].text.contains(QString::fromStdString(settings.string())), c.mode == 0400);
         EXPECT_TRUE(harness.desktop.started.empty());
     }
 }
