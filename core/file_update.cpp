@@ -209,6 +209,8 @@ FileResult checkUpdatable(const std::filesystem::path& requested) {
     if (FileResult followed = followOwnLinks(requested, path); !followed) return followed;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
+        // Opening a folder to write it fails before its kind is looked at.
+        if (S_ISDIR(st.st_mode)) return FileResult::systemError(EISDIR);
         if (!S_ISREG(st.st_mode)) return notRegular();
         if (FileResult writable = checkWritable(path, st); !writable) return writable;
     } else if (errno != ENOENT) {

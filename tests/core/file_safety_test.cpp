@@ -130,7 +130,7 @@ TEST_F(FileSafety, TheCheckBeforeAWriteTellsWhatTheWriteWouldMeet) {
         {"read-only.ini", "the file is read-only"},
         {"fifo.ini", "not a regular file"},
         {"dangling.ini", "a link to a missing file"},
-        {"folder.ini", "not a regular file"},
+        {"folder.ini", "Is a directory"},
         {"no/such/config.ini", "No such file or directory"},
     };
     for (const auto& c : cases) {
