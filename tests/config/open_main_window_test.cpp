@@ -77,6 +77,23 @@ private:
     QWidget* last_ = nullptr;
 };
 
+// The window started on a program folder of its own, changed by `change`
+// first, with the boxes that showed meanwhile.
+struct StartOnChangedProgram {
+    explicit StartOnChangedProgram(const std::function<void(test::ProgramFolderCopy&)>& change) {
+        change(program);
+        harness.programFolder = program.path();
+        StartBoxes boxes;
+        opened = harness.start();
+        seen = boxes.seen;
+    }
+
+    test::ConfigHarness harness;
+    test::ProgramFolderCopy program;
+    bool opened = false;
+    std::vector<StartBoxes::Box> seen;
+};
+
 // A picture whose header is sound and whose pixels cannot be read: a PNG
 // with a damaged data chunk.
 std::string damagedPicture() {
@@ -118,16 +135,13 @@ TEST(MainWindowStart, NoMessageOfAnotherProgramReachesTheWindowBeforeItsPagesExi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ConfigHarness harness;
-        test::ProgramFolderCopy program;
-        c.prepare(program);
-        harness.programFolder = program.path();
-        StartBoxes boxes;
-        EXPECT_EQ(harness.start(), c.opens);
-        ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_FALSE(boxes.seen[0].windowReachable);
+        StartOnChangedProgram start(c.prepare);
+        EXPECT_EQ(start.opened, c.opens);
+        ASSERT_EQ(start.seen.size(), 1u);
+        EXPECT_FALSE(start.seen[0].windowReachable);
         if (!c.opens) continue;
-        EXPECT_EQ(boxes.seen[0].text, "error");
+        EXPECT_EQ(start.seen[0].text, "error");
+        test::ConfigHarness& harness = start.harness;
         ASSERT_TRUE(harness.window->holdsTitle());
         EXPECT_EQ(harness.window->windowTitle(), "ZR440 Gaming Keyboard");
         ASSERT_TRUE(harness.post(msg::kUpload, msg::kUploadModeAndProfile, 0x10002));
@@ -162,17 +176,14 @@ TEST(MainWindowStart, AMissingOrBrokenSkinFileIsNamedInOneBoxAndTheProgramEnds) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ConfigHarness harness;
-        test::ProgramFolderCopy program;
-        c.spoil(program);
-        harness.programFolder = program.path();
-        StartBoxes boxes;
-        EXPECT_FALSE(harness.start());
-        ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_EQ(boxes.seen[0].text, "error");
-        EXPECT_TRUE(boxes.seen[0].detail.startsWith(QString::fromStdString((program.path() / c.named).string() + ": ")))
-            << boxes.seen[0].detail.toStdString();
-        EXPECT_TRUE(harness.desktop.started.empty()) << "nothing else is started";
+        StartOnChangedProgram start(c.spoil);
+        EXPECT_FALSE(start.opened);
+        ASSERT_EQ(start.seen.size(), 1u);
+        EXPECT_EQ(start.seen[0].text, "error");
+        const QString detail = start.seen[0].detail;
+        EXPECT_TRUE(detail.startsWith(QString::fromStdString((start.program.path() / c.named).string() + ": ")))
+            << detail.toStdString();
+        EXPECT_TRUE(start.harness.desktop.started.empty()) << "nothing else is started";
         EXPECT_FALSE(platform::titlePresent(names::kTitleConfig));
     }
 }
@@ -186,18 +197,17 @@ TEST(MainWindowStart, AWindowWithoutItsCloseButtonStillCloses) {
     };
     for (const auto& [name, close] : closers) {
         SCOPED_TRACE(name);
-        test::ConfigHarness harness;
-        test::ProgramFolderCopy program;
-        std::string buttons = program.original("Buttons.xml");
-        const auto main = buttons.find("<MAIN>");
-        const auto from = buttons.find("<BUTTON_CLOSE>", main);
-        const auto to = buttons.find("</BUTTON_CLOSE>", from);
-        ASSERT_NE(to, std::string::npos);
-        buttons.erase(from, to + std::string("</BUTTON_CLOSE>").size() - from);
-        program.replace("Buttons.xml", buttons);
-        harness.programFolder = program.path();
-
-        ASSERT_TRUE(harness.start());
+        StartOnChangedProgram start([](test::ProgramFolderCopy& program) {
+            std::string buttons = program.original("Buttons.xml");
+            const std::string entryEnd = "</BUTTON_CLOSE>";
+            const auto from = buttons.find("<BUTTON_CLOSE>", buttons.find("<MAIN>"));
+            const auto to = buttons.find(entryEnd, from);
+            ASSERT_NE(to, std::string::npos);
+            buttons.erase(from, to + entryEnd.size() - from);
+            program.replace("Buttons.xml", buttons);
+        });
+        test::ConfigHarness& harness = start.harness;
+        ASSERT_TRUE(start.opened);
         EXPECT_TRUE(harness.window->button(MainButton::Close).geometry().isEmpty());
         close(harness);
         EXPECT_FALSE(harness.window->isVisible());
