@@ -86,8 +86,8 @@ TEST(Outbox, MessagesLeaveInTheOrderPostedAcrossReceivers) {
 
     rig.receivers.read(kProgress, 1);
     rig.scheduler.advance(Outbox::kRetryAfter);
-    EXPECT_EQ(rig.receivers.delivered.back(), (std::pair<std::string, std::int64_t>{kProgress, 2}));
-    EXPECT_EQ(rig.receivers.delivered.size(), 3u) << "the config message after 2 left; 4 waits for room";
+    EXPECT_EQ(rig.receivers.delivered.back(), (std::pair<std::string, std::int64_t>{kConfig, 3}));
+    EXPECT_EQ(rig.outbox.waiting(kConfig), 1u) << "5 waits behind 4, which waits for room";
     rig.receivers.read(kProgress, 10);
     rig.scheduler.settle();
     EXPECT_EQ(rig.receivers.delivered, (std::vector<std::pair<std::string, std::int64_t>>{{std::string(kProgress), 1},
@@ -101,6 +101,7 @@ TEST(Outbox, MessagesLeaveInTheOrderPostedAcrossReceivers) {
 TEST(Outbox, AStuckReceiverIsDroppedSaidOnceAndTakenBackWhenItReads) {
     Rig rig;
     rig.receivers.queues[std::string(kConfig)].room = 0;
+    rig.receivers.queues[std::string(kProgress)].room = 100;
     rig.outbox.post(kConfig, numbered(1));
     rig.outbox.post(kProgress, numbered(2));
     rig.scheduler.advance(Outbox::kStuckAfter - Duration(1));
