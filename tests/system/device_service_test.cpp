@@ -345,23 +345,32 @@ TEST_F(DeviceService, AKilledServiceStartsAgainWhileTheTrayItStartedRuns) {
     EXPECT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; })) << "and found the keyboard";
 }
 
-// Every descriptor the service holds with a keyboard plugged in (title, lock,
-// bus, udev, loop) is closed when it starts a program.
+// Whether a process's descriptor is closed on exec; nothing when it is gone.
+std::optional<bool> closesOnExec(const std::string& process, int fd) {
+    const std::string info = test::readBytes("/proc/" + process + "/fdinfo/" + std::to_string(fd));
+    const auto at = info.find("flags:");
+    if (at == std::string::npos) return std::nullopt;
+    return (std::stoul(info.substr(at + 6), nullptr, 8) & O_CLOEXEC) != 0;
+}
+
+// Every descriptor the service opens with a keyboard plugged in (title, lock,
+// bus, udev, loop) is closed when it starts a program. What it inherited from
+// the test, which starts it as a parent would, is the parent's business.
 TEST_F(DeviceService, EveryDescriptorOfTheServiceClosesOnExec) {
     const auto hid = startHid();
     auto keyboard = startKeyboard();
-    const std::filesystem::path fdinfo = "/proc/" + std::to_string(hid->pid()) + "/fdinfo";
+    const std::string pid = std::to_string(hid->pid());
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(fdinfo)) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + pid + "/fd")) {
         const int fd = std::stoi(entry.path().filename().string());
-        if (fd <= 2) continue;
-        const std::string info = test::readBytes(entry.path());
-        const auto at = info.find("flags:");
-        if (at == std::string::npos) continue;  // closed while we looked
-        const unsigned long flags = std::stoul(info.substr(at + 6), nullptr, 8);
-        EXPECT_NE(flags & O_CLOEXEC, 0u) << "descriptor " << fd << " of Hid: "
-                                         << std::filesystem::read_symlink("/proc/" + std::to_string(hid->pid()) + "/fd/" +
-                                                                          std::to_string(fd));
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (fd <= 2 || error) continue;
+        if (closesOnExec("self", fd) == false && std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error) == target)
+            continue;
+        const auto closes = closesOnExec(pid, fd);
+        if (!closes) continue;  // closed while we looked
+        EXPECT_TRUE(*closes) << "descriptor " << fd << " of Hid: " << target;
         ++checked;
     }
     EXPECT_GE(checked, 4);
