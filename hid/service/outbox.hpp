@@ -32,7 +32,9 @@ public:
 
     static constexpr std::size_t kMaxWaiting = 10'000;
     static constexpr Duration kRetryAfter{5};
-    static constexpr Duration kStuckAfter{5'000};
+    // Longer than a live program stays away from its loop, also on a loaded
+    // machine while it builds its windows; a longer silence is a hang.
+    static constexpr Duration kStuckAfter{10'000};
 
     Outbox(Scheduler& scheduler, Send send, Diagnostics& diagnostics)
         : scheduler_(scheduler), send_(std::move(send)), diagnostics_(diagnostics) {}

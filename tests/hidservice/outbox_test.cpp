@@ -112,7 +112,7 @@ TEST(Outbox, AStuckReceiverIsDroppedSaidOnceAndTakenBackWhenItReads) {
     EXPECT_EQ(rig.outbox.waiting(kConfig), 0u) << "what waited for the stuck receiver is dropped";
     ASSERT_EQ(rig.diagnostics.debugLines.size(), 1u);
     EXPECT_EQ(rig.diagnostics.debugLines[0],
-              "Hid: \"ZR440 Gaming Keyboard\" has taken no message for 5 s; what it cannot take is dropped until it "
+              "Hid: \"ZR440 Gaming Keyboard\" has taken no message for 10 s; what it cannot take is dropped until it "
               "reads again\n");
 
     for (int i = 3; i < 6; ++i) {
