@@ -134,8 +134,15 @@ void removeStaleTemporaries(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     UniqueFd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd) return;
-    DIR* dir = ::fdopendir(::dup(dirFd.get()));
-    if (dir == nullptr) return;
+    // The listing's own descriptor is closed on exec like every other one: a
+    // program started meanwhile by another thread must not inherit it.
+    const int listing = ::fcntl(dirFd.get(), F_DUPFD_CLOEXEC, 0);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (!isTemporaryOf(entry->d_name, name)) continue;
         struct stat st {};

@@ -59,6 +59,17 @@ inline constexpr std::int64_t kUploadEnded = 0;
 inline constexpr std::int64_t kUploadModeAndProfile = 1;
 inline constexpr std::int64_t kUploadPatternRecorded = 4;
 
+// lParam of the end of a transfer (kUpload with kUploadEnded to Config, and
+// kClose to the progress window): whether it reached the keyboard whole. The
+// configuration program closes its box whatever it says; a script that
+// applies or loads learns from it whether to trust the result.
+inline constexpr std::int64_t kTransferWhole = 0;
+// The keyboard stopped answering a read; nothing was stored.
+inline constexpr std::int64_t kTransferUnanswered = 1;
+// The keyboard was not there for the whole transfer: it left, or left and
+// came back, however briefly.
+inline constexpr std::int64_t kTransferInterrupted = 2;
+
 // The copy-data block sent to the on-screen display: a zero-terminated path
 // of at most 256 UTF-16 code units.
 inline constexpr std::uint32_t kOsdPathUnits = 256;

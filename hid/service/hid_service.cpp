@@ -55,6 +55,7 @@ void HidService::handleMessage(std::uint32_t message, std::int64_t wParam, std::
 }
 
 void HidService::presenceChanged(bool present) {
+    ++presenceChanges_;
     // Handled in turn, like any message: a removal during a download comes
     // after the download's end, its last progress and the closing of the
     // progress window.
@@ -124,12 +125,17 @@ void HidService::download() {
     loadRecord();
     const DownloadPlan plan = planDownload(*previous, *record_, fullDownload_);
     fullDownload_ = false;
+    const bool presentAtStart = !link_.interfaces().empty();
+    const std::uint64_t changesAtStart = presenceChanges_;
     DownloadHooks hooks;
     hooks.progress = [this](Progress shown) { progress(shown); };
-    hooks.beforeEnd = [this] {
+    hooks.beforeEnd = [this, presentAtStart, changesAtStart] {
         queue_.pause(Duration(1));
         progress(progress::kDownloadDone);
-        queue_.step([this] { peers_.post(names::kTitleProgress, msg::kClose, 0, 0); });
+        queue_.step([this, presentAtStart, changesAtStart] {
+            const bool whole = presentAtStart && presenceChanges_ == changesAtStart;
+            peers_.post(names::kTitleProgress, msg::kClose, 0, whole ? msg::kTransferWhole : msg::kTransferInterrupted);
+        });
     };
     const VirtualKeyCodes codes = keyCodes_();
     driver_.setKeyCodes(codes);
@@ -138,6 +144,7 @@ void HidService::download() {
 
 void HidService::startUpload() {
     watchdog_ = kWatchdogTicks;
+    presenceChangesAtUpload_ = presenceChanges_;
     read(kSettingsRead);
     stopWatchdog();
     watchdogTimer_ = scheduler_.after(kWatchdogTick, [this] { watchdogTick(); });
@@ -147,7 +154,11 @@ void HidService::watchdogTick() {
     watchdogTimer_.reset();
     --watchdog_;
     if (watchdog_ <= 0) {
-        postToConfig(msg::kUpload, msg::kUploadEnded, 0);
+        // Given up: what the file holds is not what the keyboard holds, even
+        // when a keyboard event has rewritten the file meanwhile.
+        postToConfig(msg::kUpload, msg::kUploadEnded,
+                     presenceChanges_ == presenceChangesAtUpload_ ? msg::kTransferUnanswered
+                                                                  : msg::kTransferInterrupted);
         return;
     }
     watchdogTimer_ = scheduler_.after(kWatchdogTick, [this] { watchdogTick(); });
@@ -175,7 +186,7 @@ void HidService::readCompleted(BlockKind kind, int profile, int index) {
     const UploadStep step = nextUploadStep(*record_, BlockRead{kind, profile, index});
     for (const Progress& shown : step.before) progress(shown);
     if (step.next) read(*step.next);
-    else finish(msg::kUploadEnded, 0);
+    else finish(msg::kUploadEnded, msg::kTransferWhole);
     if (step.after) progress(*step.after);
 }
 

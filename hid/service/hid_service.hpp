@@ -87,6 +87,11 @@ private:
     int recordedPattern_ = -1;
     bool patternReadPending_ = false;
     bool writeFailing_ = false;
+    // Every arrival and removal the link has seen, counted the moment it sees
+    // them: a transfer compares the count at its end with that at its start,
+    // so a keyboard that left and came back between two looks is not missed.
+    std::uint64_t presenceChanges_ = 0;
+    std::uint64_t presenceChangesAtUpload_ = 0;
     std::optional<Scheduler::TimerId> watchdogTimer_;
 };
 

@@ -14,6 +14,7 @@
 #include <asio/posix/stream_descriptor.hpp>
 #include <asio/signal_set.hpp>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -63,13 +64,15 @@ int main() {
     hid::AsioScheduler scheduler(loop);
     hid::HidDevice device(loop);
     hid::HidDeviceLibrary library(device);
-    hid::SystemPeers peers(scheduler);
     hid::StandardErrorDiagnostics diagnostics;
+    hid::SystemPeers peers(scheduler, diagnostics);
     hid::HidService service(library, peers, scheduler,
                             hid::ServiceFolders{platform::settingsFile(), platform::programFolder()},
                             [] { return VirtualKeyCodes::fromKeyCodeTable(); }, diagnostics);
 
-    asio::posix::stream_descriptor titleWatch(loop, ::dup(endpoint->fd()));
+    // The loop's own copy of the title's socket, closed on exec like the
+    // original: a program the service starts must never hold the title.
+    asio::posix::stream_descriptor titleWatch(loop, ::fcntl(endpoint->fd(), F_DUPFD_CLOEXEC, 0));
     watchTitle(*endpoint, titleWatch, service);
     asio::signal_set stop(loop, SIGINT, SIGTERM, SIGHUP);
     stop.async_wait([&](const asio::error_code&, int) { loop.stop(); });

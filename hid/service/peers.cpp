@@ -5,7 +5,8 @@
 
 namespace zr::hid {
 
-SystemPeers::SystemPeers(Scheduler& scheduler) : outbox_(scheduler, &platform::tryPost) {}
+SystemPeers::SystemPeers(Scheduler& scheduler, Diagnostics& diagnostics)
+    : outbox_(scheduler, &platform::tryPost, diagnostics) {}
 
 bool SystemPeers::present(std::string_view title) { return platform::titlePresent(title); }
 

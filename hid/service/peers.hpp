@@ -23,7 +23,7 @@ public:
 // outbox, so a receiver that is slow or stuck never holds up the service.
 class SystemPeers final : public Peers {
 public:
-    explicit SystemPeers(Scheduler& scheduler);
+    SystemPeers(Scheduler& scheduler, Diagnostics& diagnostics);
 
     bool present(std::string_view title) override;
     void post(std::string_view title, std::uint32_t message, std::int64_t wParam, std::int64_t lParam) override;

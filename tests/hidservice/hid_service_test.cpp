@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace zr::hid {
@@ -219,8 +220,48 @@ TEST(HidService, AnUnansweredUploadIsGivenUpAfterAHundredTicks) {
     EXPECT_TRUE(rig.peers.postsTo(names::kTitleConfig).size() == 1) << "only the start-up close so far";
     rig.clock.advance(Duration(1'000));
     EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).back(),
-              (Post{std::string(names::kTitleConfig), msg::kUpload, 0, 0}));
+              (Post{std::string(names::kTitleConfig), msg::kUpload, msg::kUploadEnded, msg::kTransferUnanswered}));
     EXPECT_TRUE(rig.clock.idle());
+}
+
+// How a read that stalls ends: the end says why nothing was stored, whatever
+// else rewrote the settings file meanwhile, and a keyboard that left and came
+// back between two looks still counts as gone.
+TEST(HidService, AStalledUploadEndsSayingWhyNothingWasStored) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> meanwhile;
+        std::int64_t outcome;
+        Duration endsWithin;
+    };
+    const Case cases[] = {
+        {"the keyboard stops answering", [](Rig&) {}, msg::kTransferUnanswered, Duration(100'000)},
+        {"a keyboard event rewrites the settings", [](Rig& rig) { rig.service->handleMessage(msg::kKeyboardEvent, 177, 0); },
+         msg::kTransferUnanswered, Duration(100'000)},
+        {"the keyboard leaves", [](Rig& rig) { rig.library.unplug(); }, msg::kTransferInterrupted, Duration(1'000)},
+        {"the keyboard leaves and comes back at once",
+         [](Rig& rig) {
+             rig.library.unplug();
+             rig.library.plug();
+         },
+         msg::kTransferInterrupted, Duration(1'000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.connect();
+        rig.library.answering = false;
+        rig.service->handleMessage(msg::kUpload, 0, 0);
+        rig.clock.advance(Duration(2'000));
+        rig.peers.posts.clear();
+        c.meanwhile(rig);
+        const Duration from = rig.clock.now();
+        rig.clock.settle();
+        const std::vector<Post> toConfig = rig.peers.postsTo(names::kTitleConfig);
+        ASSERT_FALSE(toConfig.empty());
+        EXPECT_EQ(toConfig.back(), (Post{std::string(names::kTitleConfig), msg::kUpload, msg::kUploadEnded, c.outcome}));
+        EXPECT_LE(rig.clock.now() - from, c.endsWithin);
+    }
 }
 
 TEST(HidService, ADownloadWithoutKeyboardStillCompletes) {
@@ -342,10 +383,46 @@ TEST(HidService, RemovalDuringADownloadWaitsForTheDownloadsEnd) {
     ASSERT_GE(posts.size(), 4u);
     const std::vector<Post> tail(posts.end() - 4, posts.end());
     EXPECT_EQ(tail, (std::vector<Post>{{std::string(names::kTitleProgress), msg::kProgress, 4, 100},
-                                       {std::string(names::kTitleProgress), msg::kClose, 0, 0},
+                                       {std::string(names::kTitleProgress), msg::kClose, 0, msg::kTransferInterrupted},
                                        {std::string(names::kTitleLantern), msg::kClose, 0, 0},
                                        {std::string(names::kTitleConfig), msg::kClose, 0, 0}}));
     EXPECT_EQ(readDevicePlug(rig.settings()), 0);
+}
+
+// The end of a download says whether the keyboard was there all along; an
+// unplug and replug between two looks at the settings file is not missed.
+TEST(HidService, TheEndOfADownloadSaysWhetherItReachedTheKeyboardWhole) {
+    struct Case {
+        const char* name;
+        bool connected;
+        std::function<void(Rig&)> meanwhile;
+        std::int64_t outcome;
+    };
+    const Case cases[] = {
+        {"the keyboard stays", true, [](Rig&) {}, msg::kTransferWhole},
+        {"the keyboard leaves", true, [](Rig& rig) { rig.library.unplug(); }, msg::kTransferInterrupted},
+        {"the keyboard leaves and comes back at once", true,
+         [](Rig& rig) {
+             rig.library.unplug();
+             rig.library.plug();
+         },
+         msg::kTransferInterrupted},
+        {"no keyboard at all", false, [](Rig&) {}, msg::kTransferInterrupted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        if (c.connected) rig.connect();
+        else rig.service->start();
+        ASSERT_TRUE(writeRecord(*sampleRecord(), rig.settings()));
+        rig.service->handleMessage(msg::kDownload, 0, 0);
+        rig.clock.advance(Duration(300));
+        c.meanwhile(rig);
+        rig.clock.settle();
+        const std::vector<Post> toProgress = rig.peers.postsTo(names::kTitleProgress);
+        ASSERT_FALSE(toProgress.empty());
+        EXPECT_EQ(toProgress.back(), (Post{std::string(names::kTitleProgress), msg::kClose, 0, c.outcome}));
+    }
 }
 
 TEST(HidService, ADownloadRequestedDuringADownloadFollowsTheArrivalsBeforeIt) {

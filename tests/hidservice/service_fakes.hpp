@@ -115,9 +115,12 @@ public:
     std::vector<Write> writes;
     std::vector<Duration> writeTimes;
     std::function<Duration()> clockNow;
+    // A keyboard that stops answering takes reports but sends nothing back.
+    bool answering = true;
     int starts = 0;
     DeviceFilter filter_{};
     KeyboardModel model{[this](std::span<const std::uint8_t> report) {
+        if (!answering) return;
         std::vector<std::uint8_t> copy(report.begin(), report.end());
         scheduler_.defer([this, copy] {
             if (input_) input_(kReportId, copy);

@@ -5,6 +5,7 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,29 @@ TEST(Launch, StartsAProgramDetached) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(test::readBytes(marker), "0\n") << "started with no arguments";
     EXPECT_FALSE(startDetached(folder / "missing"));
+}
+
+// A descriptor that a library left open across exec would keep a title or a
+// lock of ours alive in the started program after we end.
+TEST(Launch, TheProgramInheritsNoDescriptorButTheStandardThree) {
+    test::TempFolder folder;
+    const auto script = folder / "program";
+    const auto marker = folder / "descriptors";
+    const int careless = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(careless, 0);
+    const int high = ::fcntl(careless, F_DUPFD, 100);
+    ASSERT_GE(high, 100);
+    test::writeBytes(script, "#!/bin/sh\nfor fd in " + std::to_string(careless) + " " + std::to_string(high) +
+                                 "; do [ -e /proc/$$/fd/$fd ] && echo \"open $fd\"; done > '" + marker.string() +
+                                 ".part'\nmv '" + marker.string() + ".part' '" + marker.string() + "'\n");
+    ::chmod(script.c_str(), 0700);
+    ASSERT_TRUE(startDetached(script));
+    ::close(careless);
+    ::close(high);
+    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(test::readBytes(marker), "");
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include "platform/folders.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/virtual_x_server.hpp"
 #include "tests/support/wait_until.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -203,29 +206,37 @@ TEST_F(DeviceService, KeyboardEventsReachConfigurationSettingsAndDisplay) {
     EXPECT_EQ(config.readLine(), "16 0 0") << "the keyboard left: the configuration program is closed";
 }
 
+// A keyboard that leaves during a download holds part of the configuration,
+// also when it comes back at once: the apply fails either way, and the next
+// one sends everything.
 TEST_F(DeviceService, AnUnplugDuringADownloadFailsItAndTheNextApplyMakesTheMemoryWhole) {
-    const auto hid = startHid();
-    auto keyboard = startKeyboard();
-    const auto record = oneMacroRecord();
-    ASSERT_TRUE(exportConfiguration(*record, file("sample.conf")));
-    test::Process apply(test::kShell, test::joinErrors(kBin / "zr440ctl", {"apply", file("sample.conf")}));
-    ASSERT_TRUE(waitUntil([&] { return lineCount(file("reports.log")) > 50; }));
-    keyboard->write("unplug\n");
-    const std::string said = apply.readAll();
-    EXPECT_EQ(apply.wait(), 10);
-    EXPECT_NE(said.find("the keyboard left during the download; it holds a partial configuration; apply again when "
-                        "it is back"),
-              std::string::npos)
-        << said;
-    EXPECT_TRUE(platform::titlePresent(names::kTitleHid)) << "the service is still running";
+    for (const char* away : {"unplug\n", "unplug\nplug\n"}) {
+        SCOPED_TRACE(away);
+        const auto hid = startHid();
+        auto keyboard = startKeyboard();
+        const auto record = oneMacroRecord();
+        ASSERT_TRUE(exportConfiguration(*record, file("sample.conf")));
+        test::Process apply(test::kShell, test::joinErrors(kBin / "zr440ctl", {"apply", file("sample.conf")}));
+        ASSERT_TRUE(waitUntil([&] { return lineCount(file("reports.log")) > 50; }));
+        keyboard->write(away);
+        const std::string said = apply.readAll();
+        EXPECT_EQ(apply.wait(), 10);
+        EXPECT_NE(said.find("the keyboard left during the download; it holds a partial configuration; apply again "
+                            "when it is back"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(platform::titlePresent(names::kTitleHid)) << "the service is still running";
 
-    keyboard->write("plug\n");
-    ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
-    const test::Result again = ctl({"apply"});
-    EXPECT_EQ(again.code, 0) << again.out;
-    keyboard->write("quit\n");
-    EXPECT_EQ(keyboard->wait(), 0);
-    expectMemoryHolds(*record);
+        keyboard->write("plug\n");
+        ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
+        const test::Result again = ctl({"apply"});
+        EXPECT_EQ(again.code, 0) << again.out;
+        keyboard->write("quit\n");
+        EXPECT_EQ(keyboard->wait(), 0);
+        expectMemoryHolds(*record);
+        std::filesystem::remove(file("memory.bin"));
+        std::filesystem::remove(file("reports.log"));
+    }
 }
 
 TEST_F(DeviceService, WithoutAKeyboardApplyAndLoadRefuseAtOnce) {
@@ -311,6 +322,58 @@ TEST_F(DeviceService, WithoutTheServiceApplyKeepsTheSettingsAndSaysSo) {
     EXPECT_EQ(ctl({"apply", file("sample.conf")}).code, 8);
     clamp(*record);
     EXPECT_TRUE(importConfiguration(platform::settingsFile()) == *record);
+}
+
+// The programs the service starts hold none of its descriptors: killed, it
+// leaves its title free, posts to it fail, and it starts again at once.
+TEST_F(DeviceService, AKilledServiceStartsAgainWhileTheTrayItStartedRuns) {
+    lantern.reset();
+    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", "offscreen");
+    auto hid = startHid();
+    auto keyboard = startKeyboard();
+    ASSERT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleLantern); })) << "the service started the tray";
+
+    hid->kill(SIGKILL);
+    EXPECT_EQ(hid->wait(), 128 + SIGKILL);
+    EXPECT_FALSE(platform::titlePresent(names::kTitleHid));
+    EXPECT_EQ(ctl({"post", std::string(names::kTitleHid), "1274"}).code, 6) << "nobody takes the request";
+
+    hid = startHid();
+    EXPECT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleHid); }));
+    EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleLantern); }))
+        << "the new service closed the tray it found";
+    EXPECT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; })) << "and found the keyboard";
+}
+
+// Whether a process's descriptor is closed on exec; nothing when it is gone.
+std::optional<bool> closesOnExec(const std::string& process, int fd) {
+    const std::string info = test::readBytes("/proc/" + process + "/fdinfo/" + std::to_string(fd));
+    const auto at = info.find("flags:");
+    if (at == std::string::npos) return std::nullopt;
+    return (std::stoul(info.substr(at + 6), nullptr, 8) & O_CLOEXEC) != 0;
+}
+
+// Every descriptor the service opens with a keyboard plugged in (title, lock,
+// bus, udev, loop) is closed when it starts a program. What it inherited from
+// the test, which starts it as a parent would, is the parent's business.
+TEST_F(DeviceService, EveryDescriptorOfTheServiceClosesOnExec) {
+    const auto hid = startHid();
+    auto keyboard = startKeyboard();
+    const std::string pid = std::to_string(hid->pid());
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + pid + "/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (fd <= 2 || error) continue;
+        if (closesOnExec("self", fd) == false && std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error) == target)
+            continue;
+        const auto closes = closesOnExec(pid, fd);
+        if (!closes) continue;  // closed while we looked
+        EXPECT_TRUE(*closes) << "descriptor " << fd << " of Hid: " << target;
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
 }
 
 TEST_F(DeviceService, ASecondServiceEndsAtOnceAndSaysWhy) {

@@ -203,21 +203,48 @@ TEST_F(Zr440ctl, PostingToAFullQueueSaysSo) {
     EXPECT_EQ(result.out, "zr440ctl: the message queue of \"ZR440 Gaming Keyboard\" is full; the message was dropped\n");
 }
 
-TEST_F(Zr440ctl, ALoadThatTimesOutWritesNoFile) {
-    // A service that answers the read request as its watchdog does: the read
-    // has ended, and nothing was stored.
-    ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 1));
-    auto service = platform::Endpoint::bind(names::kTitleHid);
-    ASSERT_TRUE(service);
-    test::Process load(test::kShell, test::joinErrors(kCtl, {"load", file("loaded.conf")}));
-    std::optional<platform::Message> request;
-    ASSERT_TRUE(test::waitUntil([&] { return (request = service->receive()).has_value(); }));
-    EXPECT_EQ(request->message, msg::kUpload);
-    ASSERT_TRUE(platform::post(names::kTitleConfig, msg::kUpload, msg::kUploadEnded, 0));
-    const std::string said = load.readAll();
-    EXPECT_EQ(load.wait(), 10);
-    EXPECT_NE(said.find("the keyboard did not answer; the read timed out"), std::string::npos) << said;
-    EXPECT_FALSE(std::filesystem::exists(file("loaded.conf")));
+// A service that answers the read request with the end of the read, as its
+// watchdog or a finished read does; meanwhile a keyboard event may rewrite
+// the settings file. Only the end's own word says whether the read succeeded.
+TEST_F(Zr440ctl, ALoadTrustsTheEndOfTheReadNotTheSettingsFile) {
+    struct Case {
+        const char* name;
+        bool eventMeanwhile;
+        std::int64_t outcome;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"read whole", false, msg::kTransferWhole, 0, ""},
+        {"timed out", false, msg::kTransferUnanswered, 10, "the keyboard did not answer; the read timed out"},
+        {"timed out after a keyboard event", true, msg::kTransferUnanswered, 10,
+         "the keyboard did not answer; the read timed out"},
+        {"the keyboard left", true, msg::kTransferInterrupted, 10,
+         "the keyboard left during the read; the settings file is unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto loaded = file("loaded.conf");
+        std::filesystem::remove(loaded);
+        ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 1));
+        auto service = platform::Endpoint::bind(names::kTitleHid);
+        ASSERT_TRUE(service);
+        test::Process load(test::kShell, test::joinErrors(kCtl, {"load", loaded}));
+        std::optional<platform::Message> request;
+        ASSERT_TRUE(test::waitUntil([&] { return (request = service->receive()).has_value(); }));
+        EXPECT_EQ(request->message, msg::kUpload);
+        if (c.eventMeanwhile) {
+            ASSERT_TRUE(updateRecord(platform::settingsFile(), [](ConfigRecord& record) {
+                record.groupId = 2;
+                return RecordKeys::settings;
+            }));
+        }
+        ASSERT_TRUE(platform::post(names::kTitleConfig, msg::kUpload, msg::kUploadEnded, c.outcome));
+        const std::string said = load.readAll();
+        EXPECT_EQ(load.wait(), c.code) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(std::filesystem::exists(loaded), c.code == 0);
+    }
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include "tools/zr440ctl/command.hpp"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -48,41 +48,38 @@ private:
     std::int64_t percent_ = 0;
 };
 
-// Whether the keyboard stayed connected through a transfer: the device
-// service writes "DevicePlug" 0 the moment it leaves, so the settings file is
-// looked at with every message and every quiet second.
-class PresenceWatch {
-public:
-    explicit PresenceWatch(std::filesystem::path settings) : settings_(std::move(settings)) {}
-    void check() {
-        if (readDevicePlug(settings_) != 1) left_ = true;
+// A message that reached one of the titles a transfer holds; true when it
+// ends the transfer.
+using TransferMessage = std::function<bool(const std::string& title, const platform::Message& message)>;
+
+// Reads every message that waits on the titles, in the order given; true
+// when one of them ended the transfer.
+bool readWaiting(const std::vector<platform::Endpoint*>& endpoints, const TransferMessage& handle) {
+    bool ended = false;
+    for (platform::Endpoint* endpoint : endpoints) {
+        while (const auto message = endpoint->receive()) ended = handle(endpoint->title(), *message) || ended;
     }
-    bool left() const { return left_; }
+    return ended;
+}
 
-private:
-    std::filesystem::path settings_;
-    bool left_ = false;
-};
-
-// Waits on the given titles until `done` says a message ends the wait;
-// fails when the device service goes away meanwhile. Titles are read in the
-// order given, so progress posted before the final message is shown first.
-template <class Done>
-int waitForService(std::vector<platform::Endpoint*> endpoints, PresenceWatch& presence, Done&& done) {
+// Waits on the given titles until a message ends the transfer; fails when
+// the device service goes away meanwhile. The service posts in one order
+// across all titles, so when the end has come, whatever it posted before the
+// end waits in the titles' queues: all of them are read once more before the
+// wait ends, and no progress is left unshown.
+int waitForService(const std::vector<platform::Endpoint*>& endpoints, const TransferMessage& handle) {
     for (;;) {
         std::vector<pollfd> fds;
         for (const platform::Endpoint* endpoint : endpoints) fds.push_back({endpoint->fd(), POLLIN, 0});
         const int ready = ::poll(fds.data(), fds.size(), kServiceCheckMs);
         if (ready == 0 && !platform::titlePresent(names::kTitleHid))
             return fail(kNoService, "the device service stopped before the transfer ended");
-        presence.check();
-        for (platform::Endpoint* endpoint : endpoints) {
-            while (const auto message = endpoint->receive()) {
-                if (done(endpoint->title(), *message)) {
-                    presence.check();
-                    return kOk;
-                }
-            }
+        if (readWaiting(endpoints, handle)) {
+            readWaiting(endpoints, [&](const std::string& title, const platform::Message& message) {
+                handle(title, message);
+                return false;
+            });
+            return kOk;
         }
     }
 }
@@ -106,13 +103,6 @@ int askService(std::uint32_t request) {
     return kFailed;
 }
 
-// Identifies one version of a file: every write of the settings file replaces it.
-std::optional<std::pair<dev_t, ino_t>> fileVersion(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return std::pair(st.st_dev, st.st_ino);
-}
-
 }  // namespace
 
 int runApply(Args args) {
@@ -125,14 +115,16 @@ int runApply(Args args) {
     if (exitCode != kOk) return exitCode;
     auto progressTitle = holdTitle(names::kTitleProgress, exitCode, "another transfer is running");
     if (!progressTitle) return exitCode;
-    PresenceWatch presence(settings);
     if (const int asked = askService(msg::kDownload); asked != kOk) return asked;
     ProgressView view;
-    exitCode = waitForService({&*progressTitle}, presence, [&](const std::string&, const platform::Message& message) {
+    std::int64_t outcome = msg::kTransferWhole;
+    exitCode = waitForService({&*progressTitle}, [&](const std::string&, const platform::Message& message) {
         if (message.message == msg::kProgress) view.update(message.wParam, message.lParam);
-        return message.message == msg::kClose;
+        if (message.message != msg::kClose) return false;
+        outcome = message.lParam;
+        return true;
     });
-    if (exitCode == kOk && presence.left())
+    if (exitCode == kOk && outcome != msg::kTransferWhole)
         return fail(kTransferFailed,
                     "the keyboard left during the download; it holds a partial configuration; apply again when it is back");
     return exitCode;
@@ -147,22 +139,24 @@ int runLoad(Args args) {
     if (!configTitle) return exitCode;
     auto progressTitle = holdTitle(names::kTitleProgress, exitCode, "another transfer is running");
     if (!progressTitle) return exitCode;
-    PresenceWatch presence(settings);
-    const auto before = fileVersion(settings);
     if (const int asked = askService(msg::kUpload); asked != kOk) return asked;
     ProgressView view;
-    exitCode = waitForService({&*progressTitle, &*configTitle}, presence,
-                              [&](const std::string& title, const platform::Message& message) {
+    std::int64_t outcome = msg::kTransferWhole;
+    exitCode = waitForService({&*progressTitle, &*configTitle}, [&](const std::string& title, const platform::Message& message) {
         if (title == names::kTitleProgress && message.message == msg::kProgress) view.update(message.wParam, message.lParam);
-        return title == names::kTitleConfig && message.message == msg::kUpload && message.wParam == msg::kUploadEnded;
+        if (title != names::kTitleConfig || message.message != msg::kUpload || message.wParam != msg::kUploadEnded)
+            return false;
+        outcome = message.lParam;
+        return true;
     });
     if (exitCode != kOk) return exitCode;
+    // The service stores what it read before it says the read has ended, and
+    // says whether it read everything; the settings file itself cannot tell,
+    // since a keyboard event may rewrite it while a read stalls.
     const std::string nothingWritten = args.empty() ? "" : "; \"" + args[0] + "\" was not written";
-    if (presence.left())
+    if (outcome == msg::kTransferInterrupted)
         return fail(kTransferFailed, "the keyboard left during the read; the settings file is unchanged" + nothingWritten);
-    // The service stores what it read before it says the read has ended; a
-    // read that timed out stores nothing.
-    if (fileVersion(settings) == before)
+    if (outcome != msg::kTransferWhole)
         return fail(kTransferFailed, "the keyboard did not answer; the read timed out" + nothingWritten);
     if (args.empty()) return kOk;
     const auto record = std::make_unique<ConfigRecord>();
