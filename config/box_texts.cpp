@@ -1,5 +1,8 @@
 #include "config/box_texts.hpp"
 
+#include "config/skin/display_name.hpp"
+#include "core/import_notice.hpp"
+
 namespace zr::config {
 
 BoxTextEntry BoxTextEntryOf(BoxText text) {
@@ -18,6 +21,10 @@ BoxTextEntry BoxTextEntryOf(BoxText text) {
 QString BoxTextString(const skin::SkinDocuments& documents, BoxText text) {
     const BoxTextEntry entry = BoxTextEntryOf(text);
     return documents.string(entry.section, entry.key);
+}
+
+QString ResetMacroKeysString(const skin::SkinDocuments& documents, const MacroKeySet& keys) {
+    return QString::fromStdU16String(resetMacroKeysText(keys, skin::StringsLookup(documents)));
 }
 
 }  // namespace zr::config

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/skin/skin_documents.hpp"
+#include "core/settings_file.hpp"
 
 #include <QString>
 #include <QStringView>
@@ -28,5 +29,9 @@ struct BoxTextEntry {
 
 BoxTextEntry BoxTextEntryOf(BoxText text);
 QString BoxTextString(const skin::SkinDocuments& documents, BoxText text);
+
+// After an import: which macro keys were damaged in the file and hold their
+// defaults now.
+QString ResetMacroKeysString(const skin::SkinDocuments& documents, const MacroKeySet& keys);
 
 }  // namespace zr::config

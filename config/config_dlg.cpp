@@ -347,6 +347,7 @@ void CConfigDlg::Import() {
         return;
     }
     RefreshAll(true);
+    if (!imported.resetMacroKeys.empty()) showMessage(ResetMacroKeysString(documents_, imported.resetMacroKeys));
 }
 
 void CConfigDlg::Export() {
@@ -356,10 +357,12 @@ void CConfigDlg::Export() {
     if (!exportConfiguration(*working_, *path)) showMessage(BoxText::WriteFailed);
 }
 
-void CConfigDlg::showMessage(BoxText text) {
+void CConfigDlg::showMessage(BoxText text) { showMessage(BoxTextString(documents_, text)); }
+
+void CConfigDlg::showMessage(const QString& text) {
     // Before the window is built it has no place yet: the box then centres on the screen.
     CLoadFinishDlg box(documents_, isVisible() ? this : nullptr);
-    box.SetText(BoxTextString(documents_, text));
+    box.SetText(text);
     box.exec();
 }
 

@@ -202,11 +202,8 @@ TEST(HidService, UploadBringsTheKeyboardsConfigurationBack) {
     rig.clock.settle();
     EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).back(),
               (Post{std::string(names::kTitleConfig), msg::kUpload, 0, 0}));
-    auto expected = std::make_unique<ConfigRecord>(*record);
-    // The keyboard stores the Windows key as Left Ctrl, and says so on read-back.
-    for (GroupBlock& group : expected->groups) group.buttonInfo[92] = 0xE0;
-    clamp(*expected);
-    EXPECT_TRUE(importConfiguration(rig.settings()) == *expected);
+    // The Windows key, which every key table sends as Left Ctrl, comes back unremapped as it went.
+    EXPECT_TRUE(importConfiguration(rig.settings()) == *record);
     EXPECT_TRUE(rig.clock.idle()) << "the watchdog stops with the upload";
 }
 
