@@ -76,7 +76,7 @@ TEST_F(OsdFolder, ALinkSwappedWhileReadingNeverLeadsOutside) {
     });
     const std::string inside = test::readBytes(picture);
     int shown = 0, refused = 0, leaked = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const PictureFile file = readPicture(swapped.string(), folder);
         if (file.place != PicturePlace::Inside) {
             ++refused;

@@ -180,15 +180,15 @@ TEST_F(DeviceService, AFreshKeyboardHoldsTheDefaultsAndTheyComeBackByteForByte) 
 
     const test::Result fresh = ctl({"load", file("fresh.conf")});
     ASSERT_EQ(fresh.code, 0) << fresh.out;
-    EXPECT_EQ(test::readBytes(file("fresh.conf")), defaults);
+    EXPECT_TRUE(test::readBytes(file("fresh.conf")) == defaults) << "a fresh keyboard loads as the defaults";
 
     const test::Result applied = ctl({"apply", file("default.conf")});
     ASSERT_EQ(applied.code, 0) << applied.out;
     const test::Result loaded = ctl({"load", file("loaded.conf")});
     ASSERT_EQ(loaded.code, 0) << loaded.out;
     ASSERT_EQ(ctl({"export", file("exported.conf")}).code, 0);
-    EXPECT_EQ(test::readBytes(file("loaded.conf")), defaults);
-    EXPECT_EQ(test::readBytes(file("exported.conf")), defaults);
+    EXPECT_TRUE(test::readBytes(file("loaded.conf")) == defaults) << "the loaded file";
+    EXPECT_TRUE(test::readBytes(file("exported.conf")) == defaults) << "the settings exported after the load";
 }
 
 TEST_F(DeviceService, KeyboardEventsReachConfigurationSettingsAndDisplay) {
