@@ -1,6 +1,8 @@
 #include "config/box_texts.hpp"
 
 #include "config/load_finish_dlg.hpp"
+#include "config/skin/display_name.hpp"
+#include "core/import_notice.hpp"
 
 namespace zr::config {
 
@@ -27,6 +29,8 @@ void ShowMessageBox(const skin::SkinDocuments& documents, const QString& text, Q
     CLoadFinishDlg box(documents, parent);
     box.SetText(text);
     box.exec();
+QString ResetMacroKeysString(const skin::SkinDocuments& documents, const MacroKeySet& keys) {
+    return QString::fromStdU16String(resetMacroKeysText(keys, skin::StringsLookup(documents)));
 }
 
 }  // namespace zr::config

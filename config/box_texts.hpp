@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/skin/skin_documents.hpp"
+#include "core/settings_file.hpp"
 
 #include <QString>
 #include <QStringView>
@@ -35,5 +36,9 @@ QString BoxTextString(const skin::SkinDocuments& documents, BoxText text);
 // Shows `text` in the skinned message box, modally, centred on `parent` (on
 // the screen when there is none).
 void ShowMessageBox(const skin::SkinDocuments& documents, const QString& text, QWidget* parent);
+
+// After an import: which macro keys were damaged in the file and hold their
+// defaults now.
+QString ResetMacroKeysString(const skin::SkinDocuments& documents, const MacroKeySet& keys);
 
 }  // namespace zr::config

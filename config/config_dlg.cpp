@@ -366,6 +366,7 @@ void CConfigDlg::Import() {
         return;
     }
     RefreshAll(true);
+    if (!imported.resetMacroKeys.empty()) showMessage(ResetMacroKeysString(documents_, imported.resetMacroKeys));
 }
 
 void CConfigDlg::Export() {
@@ -375,7 +376,9 @@ void CConfigDlg::Export() {
     if (!exportConfiguration(*working_, *path)) showMessage(BoxText::WriteFailed);
 }
 
-void CConfigDlg::showMessage(BoxText text) { ShowMessageBox(documents_, BoxTextString(documents_, text), this); }
+void CConfigDlg::showMessage(BoxText text) { showMessage(BoxTextString(documents_, text)); }
+
+void CConfigDlg::showMessage(const QString& text) { ShowMessageBox(documents_, text, this); }
 
 std::int64_t CConfigDlg::onUpload(const platform::Message& message) {
     if (message.wParam == msg::kUploadModeAndProfile) {

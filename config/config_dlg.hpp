@@ -122,6 +122,7 @@ private:
     void Export();
     void Reset();
     void showMessage(BoxText text);
+    void showMessage(const QString& text);
     void closeOtherWindows();
     void lightingChanged();
 

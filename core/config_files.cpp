@@ -21,13 +21,14 @@ ConfigRecord importConfiguration(const std::filesystem::path& path) {
 ImportResult importConfiguration(const std::filesystem::path& path, ConfigRecord& record) {
     std::string bytes;
     if (const FileResult read = readRegularFile(path, bytes); !read)
-        return {ImportRefusal::unreadable, read.reason()};
+        return {ImportRefusal::unreadable, read.reason(), {}};
     auto imported = std::make_unique<ConfigRecord>();
     setDefaults(*imported);
-    if (readRecord(*imported, ProfileDocument::parse(bytes)) == 0) return {ImportRefusal::notConfiguration, {}};
+    const ProfileDocument document = ProfileDocument::parse(bytes);
+    if (readRecord(*imported, document) == 0) return {ImportRefusal::notConfiguration, {}, {}};
     clamp(*imported);
     record = *imported;
-    return {};
+    return {ImportRefusal::none, {}, refusedMacroKeys(document)};
 }
 
 }  // namespace zr

@@ -2,6 +2,7 @@
 
 #include "core/config_record.hpp"
 #include "core/file_update.hpp"
+#include "core/settings_file.hpp"
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,9 @@ enum class ImportRefusal {
 struct ImportResult {
     ImportRefusal refusal = ImportRefusal::none;
     std::string reason;  // the system's reason when unreadable
+    // Imported, but these macro keys' values were damaged: they hold their
+    // defaults, everything else holds what the file said.
+    MacroKeySet resetMacroKeys;
 
     explicit operator bool() const { return refusal == ImportRefusal::none; }
 };

@@ -17,6 +17,11 @@ void clampLight(LightBlock& light) {
     for (auto& level : light.effectLevel) {
         if (level == 0 || level > 4) level = 4;
     }
+    // The keyboard knows two patterns, five effects and five pattern levels;
+    // anything else from a file would reach it as it is.
+    if (light.customIndex > 1) light.customIndex = 0;
+    if (light.customLevel > 4) light.customLevel = 0;
+    if (light.effectMode > 4) light.effectMode = 0;
 }
 
 void clampGroup(GroupBlock& group) {

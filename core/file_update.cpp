@@ -179,6 +179,15 @@ FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes
     return readAll(fd.get(), bytes);
 }
 
+FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes, std::filesystem::path& realPath) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return FileResult::systemError(errno);
+    std::error_code error;
+    realPath = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd.get()), error);
+    if (error) return FileResult::systemError(error.value());
+    return readAll(fd.get(), bytes);
+}
+
 std::optional<std::string> readRegularFile(const std::filesystem::path& path) {
     std::string bytes;
     if (!readRegularFile(path, bytes)) return std::nullopt;

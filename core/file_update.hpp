@@ -31,6 +31,10 @@ private:
 // device or a folder is refused, as is a file that cannot be read.
 FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes);
 [[nodiscard]] std::optional<std::string> readRegularFile(const std::filesystem::path& path);
+// The same, and the real path of the file that was read, as the system
+// resolved it when it opened the file: a caller that checks where the file
+// lies checks what it read, and a link swapped in meanwhile changes nothing.
+FileResult readRegularFile(const std::filesystem::path& path, std::string& bytes, std::filesystem::path& realPath);
 
 // Replaces a file's content in one step that no reader or writer can see half
 // done: under an exclusive lock on the file, `change` turns the current bytes

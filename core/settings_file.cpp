@@ -119,6 +119,18 @@ int readRecord(ConfigRecord& record, const ProfileDocument& document) {
 
 void readRecord(ConfigRecord& record, const std::filesystem::path& path) { readRecord(record, loadProfile(path)); }
 
+MacroKeySet refusedMacroKeys(const ProfileDocument& document) {
+    MacroKeySet refused;
+    const auto slot = std::make_unique<MacroSlot>();
+    for (int g = 0; g < kGroupCount; ++g) {
+        for (int i = 0; i < kMacroKeyCount; ++i) {
+            const auto value = document.value(groupSection(g), macroKey(i));
+            if (value && !parseBlock(*value, asWritableBytes(*slot))) refused.add(g, i);
+        }
+    }
+    return refused;
+}
+
 void writeRecord(const ConfigRecord& record, ProfileDocument& document, RecordKeys keys) {
     forEachRecordValue(
         record, keys,

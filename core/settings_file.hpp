@@ -4,6 +4,7 @@
 #include "core/file_update.hpp"
 #include "core/profile_document.hpp"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,21 @@ ProfileDocument loadProfile(const std::filesystem::path& path);
 // many of the record's keys the document holds with a readable value.
 int readRecord(ConfigRecord& record, const ProfileDocument& document);
 void readRecord(ConfigRecord& record, const std::filesystem::path& path);
+
+// Macro keys G1..G12 of each profile: bit i of profile g is G(i+1).
+struct MacroKeySet {
+    std::array<std::uint16_t, kGroupCount> bits{};
+
+    void add(int g, int i) { bits[static_cast<std::size_t>(g)] |= static_cast<std::uint16_t>(1u << i); }
+    bool contains(int g, int i) const { return (bits[static_cast<std::size_t>(g)] >> i) & 1u; }
+    bool empty() const { return bits == decltype(bits){}; }
+    bool operator==(const MacroKeySet&) const = default;
+};
+
+// The macro keys whose value the document holds but a read refuses (wrong
+// length, not hexadecimal, wrong checksum): readRecord leaves them as they
+// were, which after setDefaults is the default slot.
+MacroKeySet refusedMacroKeys(const ProfileDocument& document);
 // Which keys a write covers: the whole record, or only section "Setting".
 enum class RecordKeys { all, settings };
 

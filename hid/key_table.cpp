@@ -1,5 +1,6 @@
 #include "hid/key_table.hpp"
 
+#include "core/key_index.hpp"
 #include "hid/key_functions.hpp"
 #include "hid/light_fields.hpp"
 
@@ -14,6 +15,12 @@ constexpr int kExtraKeyDisabled = kFunctionDisabled;
 
 void setCell(KeyTable& table, MatrixPosition position, const KeyCell& cell) {
     std::memcpy(table.cells[position.cell()], cell.data(), cell.size());
+}
+
+// The code a key sends while it is not remapped; at the Left Ctrl position
+// that is what every key table carries there.
+std::uint8_t unremappedCode(int j, const VirtualKeyCodes& codes) {
+    return j == kLeftCtrlKeyIndex ? codes.usage(kVkLeftCtrl) : defaultKeyCode(j);
 }
 
 KeyCell cellAt(const KeyTable& table, MatrixPosition position) {
@@ -72,7 +79,7 @@ KeyTable encodeKeyTable(const GroupBlock& group, const VirtualKeyCodes& codes) {
     KeyTable table{};
     std::memset(table.cells, 0xFF, sizeof table.cells);
     for (int j = 0; j < kKeyCount; ++j) {
-        const std::uint8_t usage = j == kLeftCtrlKeyIndex ? codes.usage(kVkLeftCtrl) : group.buttonInfo[j];
+        const std::uint8_t usage = j == kLeftCtrlKeyIndex ? unremappedCode(j, codes) : group.buttonInfo[j];
         if (usage != 0) setCell(table, keyMatrix[j], usageCell(usage));
     }
     table.light = encodeLightFields(group.light);
@@ -83,12 +90,14 @@ KeyTable encodeKeyTable(const GroupBlock& group, const VirtualKeyCodes& codes) {
     return table;
 }
 
-void decodeKeyTable(const KeyTable& table, GroupBlock& group) {
+void decodeKeyTable(const KeyTable& table, const VirtualKeyCodes& codes, GroupBlock& group) {
     for (int j = 0; j < kKeyCount; ++j) {
         // Only a cell that sends a keyboard usage is a remap; the byte after a
-        // macro, consumer or system cell's kind is no key code.
+        // macro, consumer or system cell's kind is no key code. A key that
+        // sends its own code is not remapped either, as Config stores it.
         const KeyCell cell = cellAt(table, keyMatrix[j]);
-        group.buttonInfo[j] = cell[2] != 0xFF && cell[0] == 0 ? cell[1] : 0;
+        const bool sendsUsage = cell[2] != 0xFF && cell[0] == 0;
+        group.buttonInfo[j] = sendsUsage && cell[1] != unremappedCode(j, codes) ? cell[1] : 0;
     }
     decodeLightFields(table.light, group.light);
     for (int i = 0; i < kMacroKeyCount; ++i) decodeMacroKey(table, i, group);

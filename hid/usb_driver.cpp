@@ -153,7 +153,7 @@ void UsbDriver::decodeBlock(BlockKind kind, std::uint8_t profile, std::uint8_t i
             if (profile < kGroupCount) {
                 KeyTable table;
                 copyBlock(block, table);
-                decodeKeyTable(table, record_.groups[profile]);
+                decodeKeyTable(table, keyCodes_, record_.groups[profile]);
             }
             break;
         case BlockKind::macroImage:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/skin/skin_documents.hpp"
+#include "core/display_names.hpp"
 
 #include <QString>
 
@@ -10,5 +11,8 @@ namespace zr::skin {
 // from the skin's string table; "" for codes outside the catalogue. The
 // drop-down menus show it for their items, whose ids are these codes.
 QString DisplayName(const SkinDocuments& documents, int code);
+
+// The skin's string table for the core's text functions.
+StringLookup StringsLookup(const SkinDocuments& documents);
 
 }  // namespace zr::skin

@@ -3,6 +3,7 @@
 #include "config/box_texts.hpp"
 #include "config/skin/control_messages.hpp"
 #include "core/config_files.hpp"
+#include "core/settings_file.hpp"
 #include "support/config_harness.hpp"
 #include "tests/support/default_record.hpp"
 
@@ -455,6 +456,29 @@ TEST_F(ConfigDlgTest, ImportRefusesAFileThatIsNoConfiguration) {
         EXPECT_FALSE(boxes.messages[0].isEmpty());
         EXPECT_TRUE(window().workingCopy() == *before) << "the working copy is unchanged";
     }
+}
+
+TEST_F(ConfigDlgTest, ImportSaysWhichMacroKeysItResetAndKeepsTheRest) {
+    start();
+    auto record = std::make_unique<ConfigRecord>(*defaultRecord());
+    record->keyboardMode = 1;
+    record->groups[1].macros[4].function = kFunctionMacro;
+    record->groups[1].macros[4].events[0] = {0, 0x04, 5};
+    const auto path = harness.environment.folder() / "edited.conf";
+    ASSERT_TRUE(writeRecord(*record, path));
+    // A hand edit that leaves G5 of the second profile a value of the wrong length.
+    ASSERT_TRUE(writeBlock(path, "GROUP1", "MACRO_INFO4", std::vector<std::uint8_t>(10, 1)));
+
+    harness.desktop.fileToOpen = path;
+    BoxAnswerer boxes;
+    harness.click(MainButton::Import);
+    MacroKeySet reset;
+    reset.add(1, 4);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], ResetMacroKeysString(window().documents(), reset));
+    EXPECT_TRUE(boxes.messages[0].contains(u"G5")) << boxes.messages[0].toStdString();
+    EXPECT_EQ(window().workingCopy().keyboardMode, 1);
+    EXPECT_EQ(window().workingCopy().groups[1].macros[4].function, kFunctionStandard);
 }
 
 TEST_F(ConfigDlgTest, HelpOpensTheHelpDocumentOfTheProgramFolder) {

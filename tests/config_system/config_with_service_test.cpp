@@ -87,8 +87,6 @@ TEST_F(ConfigWithService, AppliedSettingsLandOnTheKeyboardAndItsProfileKeyMovesT
         EXPECT_EQ(boxes.confirmations, 1);
         EXPECT_EQ(boxes.messages.size(), 1u) << "the finished box was shown";
     }
-    // The keyboard keeps its Windows key as Left Ctrl.
-    for (GroupBlock& group : applied->groups) group.buttonInfo[92] = 0xE0;
     EXPECT_TRUE(window.workingCopy() == *applied);
     EXPECT_TRUE(window.button(MainButton::Game).checked);
 

@@ -73,10 +73,18 @@ TEST(ConfigRecord, ClampReplacesOnlyOutOfRangeValues) {
          [](auto& r) { return r.normalLight.effectLevel[2] == 4; }},
         {"effectEnabled 2 -> 1", [](auto& r) { r.normalLight.effectEnabled = 2; },
          [](auto& r) { return r.normalLight.effectEnabled == 1; }},
-        {"effectMode 9 stays", [](auto& r) { r.groups[0].light.effectMode = 9; },
-         [](auto& r) { return r.groups[0].light.effectMode == 9; }},
-        {"customIndex 7 stays", [](auto& r) { r.normalLight.customIndex = 7; },
-         [](auto& r) { return r.normalLight.customIndex == 7; }},
+        {"effectMode 9 -> 0", [](auto& r) { r.groups[0].light.effectMode = 9; },
+         [](auto& r) { return r.groups[0].light.effectMode == 0; }},
+        {"effectMode 4 stays", [](auto& r) { r.normalLight.effectMode = 4; },
+         [](auto& r) { return r.normalLight.effectMode == 4; }},
+        {"customIndex 7 -> 0", [](auto& r) { r.normalLight.customIndex = 7; },
+         [](auto& r) { return r.normalLight.customIndex == 0; }},
+        {"customIndex 1 stays", [](auto& r) { r.groups[2].light.customIndex = 1; },
+         [](auto& r) { return r.groups[2].light.customIndex == 1; }},
+        {"customLevel 9 -> 0", [](auto& r) { r.groups[1].light.customLevel = 9; },
+         [](auto& r) { return r.groups[1].light.customLevel == 0; }},
+        {"customLevel 4 stays", [](auto& r) { r.normalLight.customLevel = 4; },
+         [](auto& r) { return r.normalLight.customLevel == 4; }},
     };
     for (const ClampCase& c : cases) {
         auto record = defaultRecord();

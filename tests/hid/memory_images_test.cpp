@@ -144,7 +144,7 @@ TEST(KeyTableImage, MacroKeyCellsAndDescriptors) {
     EXPECT_EQ(bytesOf(&table.macros[3], 2), (std::vector<std::uint8_t>{1, 0}));
 
     auto decoded = test::defaultRecord();
-    decodeKeyTable(table, decoded->groups[1]);
+    decodeKeyTable(table, tableKeyCodes(), decoded->groups[1]);
     const GroupBlock& back = decoded->groups[1];
     EXPECT_EQ(+back.macros[0].function, 176);
     EXPECT_EQ(+back.macros[1].function, 32);
@@ -160,7 +160,46 @@ TEST(KeyTableImage, MacroKeyCellsAndDescriptors) {
     EXPECT_EQ(back.buttonInfo[37], 0x22);
     EXPECT_EQ(back.exKeyBtnFun[0], 160);
     EXPECT_EQ(back.exKeyBtnFun[1], 176);
-    EXPECT_EQ(back.buttonInfo[92], 0xE0);
+    EXPECT_EQ(back.buttonInfo[92], 0);
+}
+
+// A key reads back as remapped only when its cell sends a keyboard usage other
+// than the one the key sends unremapped.
+TEST(KeyTableImage, ReadBackRemapsOfOneKey) {
+    constexpr int kKeyA = 59;
+    constexpr int kWindows = kLeftCtrlKeyIndex;
+    const struct {
+        int key;
+        KeyCell cell;
+        std::uint8_t buttonInfo;
+    } cases[] = {
+        {kWindows, usageCell(0xE0), 0},     // the Left Ctrl code every key table carries there
+        {kWindows, usageCell(0x05), 0x05},  // anything else there is a remap
+        {kKeyA, usageCell(0x04), 0},        // A sending its own code
+        {kKeyA, usageCell(0x05), 0x05},
+        {kKeyA, usageCell(0xE0), 0xE0},     // Left Ctrl's code is A's remap, not its own code
+        {kKeyA, kCellUnassigned, 0},
+        {kKeyA, kCellDisabled, 0},
+        {kKeyA, KeyCell{0x04, 0x00, 0x01, 0x8A}, 0},  // a consumer cell carries no key code
+    };
+    for (const auto& c : cases) {
+        KeyTable table{};
+        std::memset(table.cells, 0xFF, sizeof table.cells);
+        std::memcpy(table.cells[keyMatrix[c.key].cell()], c.cell.data(), 4);
+        auto record = test::defaultRecord();
+        decodeKeyTable(table, tableKeyCodes(), record->groups[0]);
+        EXPECT_EQ(record->groups[0].buttonInfo[c.key], c.buttonInfo) << "key " << c.key << " cell " << int(c.cell[0])
+                                                                     << " " << int(c.cell[1]);
+    }
+}
+
+TEST(KeyTableImage, TheDefaultGroupReadsBackAsItself) {
+    const auto record = test::defaultRecord();
+    const KeyTable table = encodeKeyTable(record->groups[2], tableKeyCodes());
+    auto decoded = test::defaultRecord();
+    std::memset(decoded->groups[2].buttonInfo, 0x33, sizeof decoded->groups[2].buttonInfo);
+    decodeKeyTable(table, tableKeyCodes(), decoded->groups[2]);
+    EXPECT_TRUE(*decoded == *record);
 }
 
 TEST(KeyTableImage, DecodedLighting) {
@@ -168,7 +207,7 @@ TEST(KeyTableImage, DecodedLighting) {
     std::memset(table.cells, 0xFF, sizeof table.cells);
     table.light = {5, 3, {1, 2, 3}, 4, 1};
     auto record = test::defaultRecord();
-    decodeKeyTable(table, record->groups[0]);
+    decodeKeyTable(table, tableKeyCodes(), record->groups[0]);
     const LightBlock& light = record->groups[0].light;
     EXPECT_EQ(light.effectEnabled, 0);
     EXPECT_EQ(light.effectMode, 3);
@@ -177,7 +216,7 @@ TEST(KeyTableImage, DecodedLighting) {
     EXPECT_EQ(light.customIndex, 1);
 
     table.light.effect = 2;
-    decodeKeyTable(table, record->groups[0]);
+    decodeKeyTable(table, tableKeyCodes(), record->groups[0]);
     EXPECT_EQ(light.effectEnabled, 1);
     EXPECT_EQ(light.effectMode, 2);
 }
@@ -189,7 +228,7 @@ TEST(KeyTableImage, RepeatCountAboveOneMeansOneTime) {
     table.macros[0].playMode = kPlayStartStop;
     table.macros[0].repeatCount = 3;
     auto record = test::defaultRecord();
-    decodeKeyTable(table, record->groups[0]);
+    decodeKeyTable(table, tableKeyCodes(), record->groups[0]);
     EXPECT_EQ(+record->groups[0].macros[0].function, 32);
     EXPECT_EQ(record->groups[0].macros[0].repeatMode, 0);
     EXPECT_EQ(record->groups[0].macros[0].repeatCount, 3);

@@ -1,6 +1,7 @@
 // A record goes to the keyboard model through the report layer as a full
 // download does, comes back through the model's replies and the decoders,
 // and must arrive with every field that the keyboard's layouts can carry.
+#include "core/key_index.hpp"
 #include "hid/download.hpp"
 #include "hid/hot_keys.hpp"
 #include "hid/key_functions.hpp"
@@ -9,6 +10,7 @@
 #include "hid/light_fields.hpp"
 #include "hid/macro_image.hpp"
 #include "hid/pattern_image.hpp"
+#include "hid/record_memory.hpp"
 #include "hid/settings_block.hpp"
 #include "hid/upload.hpp"
 #include "hid_bridge.hpp"
@@ -47,7 +49,7 @@ private:
 
     void light(LightBlock& l) {
         l.effectEnabled = static_cast<std::uint8_t>(pick(0, 1));
-        l.effectMode = static_cast<std::uint8_t>(l.effectEnabled ? pick(0, 4) : pick(0, 255));
+        l.effectMode = static_cast<std::uint8_t>(pick(0, 4));
         l.customIndex = static_cast<std::uint8_t>(pick(0, 1));
         l.customLevel = static_cast<std::uint8_t>(pick(0, 4));
         for (auto& level : l.effectLevel) level = static_cast<std::uint8_t>(pick(1, 4));
@@ -56,8 +58,12 @@ private:
     }
 
     void group(GroupBlock& g) {
-        for (auto& key : g.buttonInfo) key = chance(30) ? static_cast<std::uint8_t>(pick(1, 255)) : 0;
-        g.buttonInfo[kLeftCtrlKeyIndex] = 0xE0;
+        // Config never stores a key's own code: that is "not remapped" (0).
+        for (int j = 0; j < kKeyCount; ++j) {
+            const int code = chance(30) ? pick(1, 255) : 0;
+            g.buttonInfo[j] = code == defaultKeyCode(j) ? 0 : static_cast<std::uint8_t>(code);
+        }
+        g.buttonInfo[kLeftCtrlKeyIndex] = 0;
         for (int n = 0; n < kExtraKeyCount; ++n) g.exKeyBtnFun[n] = chance(50) ? kFunctionDisabled : kFunctionStandard;
         for (int k = 0; k < kMacroKeyPositions; ++k) {
             if (k < kMacroKeyCount || g.exKeyBtnFun[k - kMacroKeyCount] == kFunctionDisabled)
@@ -229,6 +235,33 @@ TEST(RoundTrip, GeneratedRecordsComeBackWhole) {
         }
         EXPECT_TRUE(*decoded == *expected) << firstDifference(*expected, *decoded);
     }
+}
+
+// The memory a keyboard leaves the factory with is what a full download of a
+// record leaves in a blank memory, and reads back as that record.
+TEST(RoundTrip, RecordImagesInMemoryAreWhatAFullDownloadWrites) {
+    const VirtualKeyCodes codes = tableKeyCodes();
+    for (unsigned seed = 0; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto record = seed == 0 ? test::defaultRecord() : Generator(seed).record();
+        test::Bridge downloaded;
+        download(downloaded.driver, *record, codes);
+        std::vector<std::uint8_t> placed(kMemorySize, 0);
+        writeRecordImages(*record, codes, placed);
+        EXPECT_TRUE(std::equal(placed.begin(), placed.end(), downloaded.model.memory().begin()));
+    }
+}
+
+TEST(RoundTrip, AFactoryFreshKeyboardReadsBackTheDefaults) {
+    test::Bridge keyboard;
+    writeRecordImages(*test::defaultRecord(), tableKeyCodes(), keyboard.model.memory());
+    auto decoded = test::defaultRecord();
+    UsbDriver reader(keyboard, keyboard.events, *decoded);
+    reader.setKeyCodes(tableKeyCodes());
+    keyboard.listener = &reader;
+    upload(reader, *decoded);
+    clamp(*decoded);
+    EXPECT_TRUE(*decoded == *test::defaultRecord()) << firstDifference(*test::defaultRecord(), *decoded);
 }
 
 TEST(RoundTrip, DownloadReportsAreSealedAndInOrder) {

@@ -203,12 +203,43 @@ TEST(HidService, UploadBringsTheKeyboardsConfigurationBack) {
     rig.clock.settle();
     EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).back(),
               (Post{std::string(names::kTitleConfig), msg::kUpload, 0, 0}));
-    auto expected = std::make_unique<ConfigRecord>(*record);
-    // The keyboard stores the Windows key as Left Ctrl, and says so on read-back.
-    for (GroupBlock& group : expected->groups) group.buttonInfo[92] = 0xE0;
-    clamp(*expected);
-    EXPECT_TRUE(importConfiguration(rig.settings()) == *expected);
+    // The Windows key, which every key table sends as Left Ctrl, comes back unremapped as it went.
+    EXPECT_TRUE(importConfiguration(rig.settings()) == *record);
     EXPECT_TRUE(rig.clock.idle()) << "the watchdog stops with the upload";
+}
+
+// A hand-edited settings file asks for a third pattern, a sixth effect and
+// level 9; the keyboard gets values it knows, in its memory and in the
+// lighting command alike.
+TEST(HidService, LightingValuesTheKeyboardCannotTakeNeverReachIt) {
+    Rig rig;
+    rig.connect();
+    auto edited = defaultRecord();
+    edited->keyboardMode = 1;
+    edited->groupId = 1;
+    for (LightBlock* light : {&edited->normalLight, &edited->groups[1].light}) {
+        light->effectEnabled = 0;
+        light->customIndex = 7;
+        light->customLevel = 9;
+        light->effectMode = 9;
+    }
+    rig.download(*edited);
+    const std::uint8_t* fields[] = {rig.library.model.memory().data() + kSettingsFirst + offsetof(SettingsBlock, normalLight),
+                                    rig.library.model.memory().data() + keyTableAddress(1) + offsetof(KeyTable, light)};
+    for (const std::uint8_t* field : fields) {
+        LightFields light;
+        std::memcpy(&light, field, sizeof light);
+        EXPECT_EQ(light.effect, kCustomPatternEffect);
+        EXPECT_LE(light.effectMode, 4);
+        EXPECT_LE(light.customLevel, 4);
+        EXPECT_LE(light.customIndex, 1);
+    }
+    const auto lighting = std::find_if(rig.library.writes.begin(), rig.library.writes.end(),
+                                       [](const auto& w) { return w.bytes[0] == 6 && w.bytes[1] == 8; });
+    ASSERT_NE(lighting, rig.library.writes.end());
+    EXPECT_LE(lighting->bytes[13], 1) << "customIndex";
+    EXPECT_LE(lighting->bytes[17], 4) << "customLevel";
+    EXPECT_LE(lighting->bytes[18], 4) << "effectMode";
 }
 
 TEST(HidService, AnUnansweredUploadIsGivenUpAfterAHundredTicks) {

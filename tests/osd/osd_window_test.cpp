@@ -12,7 +12,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace zr::osd {
 namespace {
@@ -51,7 +53,44 @@ TEST_F(OsdFolder, OnlyFilesInsideTheFolderArePictures) {
         {"OSD/Profile_2.png", PicturePlace::Outside},
         {"/etc/passwd", PicturePlace::Outside},
     };
-    for (const auto& c : cases) EXPECT_EQ(placeOf(c.path, folder), c.place) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(readPicture(c.path, folder).place, c.place) << c.path;
+    EXPECT_EQ(readPicture(picture.string(), folder).bytes, test::readBytes(picture));
+}
+
+// A link in the folder that is swapped between a picture of the folder and a
+// file elsewhere while requests arrive: whatever is read and taken for a
+// picture of the folder is one.
+TEST_F(OsdFolder, ALinkSwappedWhileReadingNeverLeadsOutside) {
+    test::writeBytes(root / "Secret.png", "a file elsewhere");
+    const fs::path swapped = folder / "Swapped.png";
+    fs::create_symlink(picture, swapped);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const fs::path next = folder / "next";
+        for (bool outside = true; !stop; outside = !outside) {
+            std::error_code ignored;
+            fs::remove(next, ignored);
+            fs::create_symlink(outside ? root / "Secret.png" : picture, next, ignored);
+            fs::rename(next, swapped, ignored);
+        }
+    });
+    const std::string inside = test::readBytes(picture);
+    int shown = 0, refused = 0, leaked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const PictureFile file = readPicture(swapped.string(), folder);
+        if (file.place != PicturePlace::Inside) {
+            ++refused;
+            continue;
+        }
+        ++shown;
+        leaked += file.bytes == inside ? 0 : 1;
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(leaked, 0) << "of " << shown << " shown";
+    // Both targets were met, so the swaps really raced the reads.
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(refused, 0);
 }
 
 class OsdWindowTest : public OsdFolder {

@@ -12,6 +12,7 @@
 #include "hid/settings_block.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
+#include "tests/support/default_record.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
@@ -49,7 +50,6 @@ std::unique_ptr<ConfigRecord> sampleRecord() {
     record->keyboardMode = 1;
     for (int g = 0; g < kGroupCount; ++g) {
         GroupBlock& group = record->groups[g];
-        group.buttonInfo[92] = 0xE0;  // the keyboard keeps the Windows key as Left Ctrl
         group.buttonInfo[10 + g] = static_cast<std::uint8_t>(0x04 + g);
         group.light.customPattern[0][g * 7] = 1;
         group.light.customPattern[1][100 - g] = 1;
@@ -171,6 +171,27 @@ TEST_F(DeviceService, ApplyLandsImageForImageAndLoadBringsItBack) {
     auto expectedRecord = std::make_unique<ConfigRecord>(*record);
     clamp(*expectedRecord);
     EXPECT_TRUE(importConfiguration(file("loaded.conf")) == *expectedRecord);
+}
+
+// A keyboard out of the box holds the default configuration, and the default
+// configuration goes to the keyboard and comes back byte for byte.
+TEST_F(DeviceService, AFreshKeyboardHoldsTheDefaultsAndTheyComeBackByteForByte) {
+    const auto hid = startHid();
+    const auto keyboard = startKeyboard();
+    ASSERT_TRUE(writeRecord(*test::defaultRecord(), file("default.conf")));
+    const std::string defaults = test::readBytes(file("default.conf"));
+
+    const test::Result fresh = ctl({"load", file("fresh.conf")});
+    ASSERT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_TRUE(test::readBytes(file("fresh.conf")) == defaults) << "a fresh keyboard loads as the defaults";
+
+    const test::Result applied = ctl({"apply", file("default.conf")});
+    ASSERT_EQ(applied.code, 0) << applied.out;
+    const test::Result loaded = ctl({"load", file("loaded.conf")});
+    ASSERT_EQ(loaded.code, 0) << loaded.out;
+    ASSERT_EQ(ctl({"export", file("exported.conf")}).code, 0);
+    EXPECT_TRUE(test::readBytes(file("loaded.conf")) == defaults) << "the loaded file";
+    EXPECT_TRUE(test::readBytes(file("exported.conf")) == defaults) << "the settings exported after the load";
 }
 
 TEST_F(DeviceService, KeyboardEventsReachConfigurationSettingsAndDisplay) {

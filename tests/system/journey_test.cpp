@@ -57,7 +57,6 @@ constexpr int kPatternKeys[] = {39, 40, 41};
 constexpr int kKeyA = 59;
 constexpr std::uint8_t kUsageB = 0x05;
 constexpr int kWindowsKey = 92;
-constexpr std::uint8_t kLeftCtrlCode = 0xE0;
 
 struct Point {
     int x = 0;
@@ -290,10 +289,9 @@ TEST_F(Journey, FromPlugInToUnplugWithTheRealPrograms) {
         return false;
     }, 60'000));
     const auto after = storedRecord();
-    // The keyboard always sends Left Ctrl from the Windows key, so that key
-    // reads back as its own default code rather than as 0: the same setting.
-    for (GroupBlock& group : after->groups)
-        if (group.buttonInfo[kWindowsKey] == kLeftCtrlCode) group.buttonInfo[kWindowsKey] = 0;
+    // The keyboard always sends Left Ctrl from the Windows key; that is its own
+    // code, so the key comes back unremapped.
+    for (const GroupBlock& group : after->groups) EXPECT_EQ(group.buttonInfo[kWindowsKey], 0);
     // A built-in function comes back with the steps the keyboard plays, and as itself.
     before->groups[0].macros[kG3] = saveAs;
     before->groups[0].macros[kG3].function = kSaveAs;

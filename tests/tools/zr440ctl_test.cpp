@@ -67,6 +67,22 @@ TEST_F(Zr440ctl, ImportStoresTheClampedRecordAndKeepsDevicePlug) {
     EXPECT_EQ(readDevicePlug(settings), 1);
 }
 
+TEST_F(Zr440ctl, ImportNamesTheMacroKeysItResetOnStandardError) {
+    auto edited = defaultRecord();
+    edited->keyboardMode = 1;
+    ASSERT_TRUE(writeRecord(*edited, file("edited.conf")));
+    const std::vector<std::uint8_t> tooShort(3, 1);
+    for (const auto& [section, key] : {std::pair{"GROUP0", "MACRO_INFO2"}, {"GROUP0", "MACRO_INFO11"}, {"GROUP2", "MACRO_INFO0"}})
+        ASSERT_TRUE(writeBlock(file("edited.conf"), section, key, tooShort));
+
+    const test::Result result = ctlSays({"import", file("edited.conf")});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "zr440ctl: \"" + file("edited.conf").string() +
+                              "\": the macros of these keys are damaged and were reset to their defaults: "
+                              "profile 1: G3, G12; profile 3: G1; everything else was imported\n");
+    EXPECT_TRUE(importConfiguration(platform::settingsFile()) == *edited);
+}
+
 TEST_F(Zr440ctl, ClearErrorsAndDistinctExitCodes) {
     const auto settings = platform::settingsFile();
     ASSERT_TRUE(writeDevicePlug(settings, 1));

@@ -68,12 +68,14 @@ std::int64_t OsdWindow::OnClose(const platform::Message&) {
 }
 
 bool OsdWindow::load(const std::string& path) {
-    switch (placeOf(path, osdFolder_)) {
+    const PictureFile file = readPicture(path, osdFolder_);
+    switch (file.place) {
         case PicturePlace::Outside: ignored("\"" + path + "\": not a picture of " + osdFolder_.string()); return false;
         case PicturePlace::Missing: ignored("\"" + path + "\": no such picture"); return false;
         case PicturePlace::Inside: break;
     }
-    QImage picture(QString::fromStdString(path));
+    QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(file.bytes.data()),
+                                            static_cast<int>(file.bytes.size()));
     if (picture.isNull()) {
         ignored("\"" + path + "\": not a picture it can read");
         return false;

@@ -22,6 +22,7 @@ constexpr const char* kHelp =
     "\n"
     "Plugs a virtual ZR440 keyboard into the device service and leaves on exit.\n"
     "  --memory FILE  load the keyboard's memory from FILE, save it there after changes\n"
+    "                 (without one, the keyboard starts with its factory configuration)\n"
     "  --log FILE     append each report received, as 128 hexadecimal digits\n"
     "\n"
     "Commands, one per line on standard input:\n"

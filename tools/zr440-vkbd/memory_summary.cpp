@@ -31,7 +31,7 @@ std::unique_ptr<ConfigRecord> decodeMemory(std::span<const std::uint8_t> memory)
     const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
     for (int g = 0; g < kGroupCount; ++g) {
         GroupBlock& group = record->groups[g];
-        decodeKeyTable(imageAt<KeyTable>(memory, keyTableAddress(g)), group);
+        decodeKeyTable(imageAt<KeyTable>(memory, keyTableAddress(g)), codes, group);
         for (int j = 0; j < 2; ++j)
             decodePatternImage(imageAt<PatternImage>(memory, patternImageAddress(g, j)), group.light.customPattern[j]);
         for (int i = 0; i < kMacroKeyCount; ++i) {
@@ -71,8 +71,7 @@ std::string describeLight(const LightBlock& light) {
 std::string describeGroup(const GroupBlock& group) {
     std::ostringstream out;
     int remapped = 0;
-    // Key index 92 always carries Left Ctrl's code; it is no user remap.
-    for (int k = 0; k < kKeyCount; ++k) remapped += (k != 92 && group.buttonInfo[k] != 0) ? 1 : 0;
+    for (const std::uint8_t code : group.buttonInfo) remapped += code != 0 ? 1 : 0;
     out << remapped << (remapped == 1 ? " key" : " keys") << " remapped";
     for (int i = 0; i < kMacroKeyCount; ++i) {
         const MacroSlot& slot = group.macros[i];

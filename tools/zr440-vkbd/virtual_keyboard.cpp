@@ -1,8 +1,10 @@
 #include "tools/zr440-vkbd/virtual_keyboard.hpp"
 
+#include "hid/record_memory.hpp"
 #include "tools/zr440-vkbd/memory_summary.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -51,9 +53,22 @@ bool changesMemory(std::span<const std::uint8_t> report) {
 VirtualKeyboard::VirtualKeyboard(std::optional<std::filesystem::path> memoryFile,
                                  std::optional<std::filesystem::path> logFile)
     : model_([this](std::span<const std::uint8_t> report) { sendInput(report); }), memoryFile_(std::move(memoryFile)) {
-    if (memoryFile_ && std::filesystem::exists(*memoryFile_) && !model_.load(*memoryFile_))
-        std::fprintf(stderr, "zr440-vkbd: %s is not a memory file; starting empty\n", memoryFile_->c_str());
+    const bool stored = memoryFile_ && std::filesystem::exists(*memoryFile_);
+    const bool loaded = stored && model_.load(*memoryFile_);
+    if (stored && !loaded)
+        std::fprintf(stderr, "zr440-vkbd: %s is not a memory file; starting with the factory configuration\n",
+                     memoryFile_->c_str());
+    if (!loaded) startFromFactory();
+    // A new memory file holds the factory configuration from the start; a
+    // file that is no memory file is replaced only once the memory changes.
+    changed_ = memoryFile_ && !stored;
     if (logFile) log_.open(*logFile, std::ios::app);
+}
+
+void VirtualKeyboard::startFromFactory() {
+    auto defaults = std::make_unique<ConfigRecord>();
+    setDefaults(*defaults);
+    writeRecordImages(*defaults, VirtualKeyCodes::fromKeyCodeTable(), model_.memory());
 }
 
 bool VirtualKeyboard::plug() {

@@ -35,6 +35,8 @@ public:
     void saveIfChanged();
 
 private:
+    // A keyboard out of the box holds the default configuration.
+    void startFromFactory();
     void sendInput(std::span<const std::uint8_t> report);
 
     KeyboardModel model_;

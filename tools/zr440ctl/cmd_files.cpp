@@ -1,9 +1,13 @@
 #include "core/config_files.hpp"
+#include "core/import_notice.hpp"
+#include "core/text_codec.hpp"
 #include "core/settings_file.hpp"
 #include "platform/folders.hpp"
 #include "tools/zr440ctl/command.hpp"
 
+#include <iostream>
 #include <memory>
+#include <string>
 
 namespace zr::ctl {
 
@@ -32,6 +36,12 @@ int importIntoSettings(const std::string& file) {
     const auto settings = platform::settingsFile();
     if (const FileResult written = writeRecord(*record, settings); !written)
         return fail(kWriteFailed, cannot("write", settings, written));
+    if (!imported.resetMacroKeys.empty()) {
+        const std::u16string keys = listMacroKeys(
+            imported.resetMacroKeys, [](int profile) { return u"profile " + std::u16string(1, char16_t(u'1' + profile)); });
+        std::cerr << "zr440ctl: \"" << file << "\": the macros of these keys are damaged and were reset to their "
+                  << "defaults: " << utf16ToUtf8(keys) << "; everything else was imported\n";
+    }
     return kOk;
 }
 
