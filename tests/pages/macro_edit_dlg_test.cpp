@@ -74,6 +74,16 @@ protected:
         click(u"BUTTON_RECORD");
     }
     void deliver() { QCoreApplication::sendPostedEvents(nullptr, platform::MessageEvent::kType); }
+    // A press of A (500 ms) and its release (`releaseDelay` units), then a
+    // double click on the first line's delay.
+    CMacroDelayEdit& openDelayOfFirstLine(std::uint16_t releaseDelay) {
+        slot->events[0] = {0, 0x04, 50};
+        slot->events[1] = {1, 0x04, releaseDelay};
+        open();
+        QApplication::setActiveWindow(dialog.get());
+        platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 1);
+        return dialog->delayPopup();
+    }
 
     QStringList lines() const {
         QStringList texts;
@@ -279,12 +289,7 @@ TEST_F(MacroEditTest, ADoubleClickOnTheKeyColumnChangesTheKeyAndItsPartner) {
 }
 
 TEST_F(MacroEditTest, ADoubleClickOnTheDelayColumnEditsTheDelayInThePopup) {
-    slot->events[0] = {0, 0x04, 50};
-    slot->events[1] = {1, 0x04, 0};
-    open();
-    QApplication::setActiveWindow(dialog.get());
-    platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 1);
-    CMacroDelayEdit& popup = dialog->delayPopup();
+    CMacroDelayEdit& popup = openDelayOfFirstLine(0);
     ASSERT_TRUE(popup.isVisible());
     EXPECT_TRUE(popup.active());
     EXPECT_EQ(popup.value(), 500);
@@ -318,12 +323,7 @@ TEST_F(MacroEditTest, TheDelayPopupCommitsOnLeavingAndEnterButNotOnEscape) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         dialog.reset();
-        slot->events[0] = {0, 0x04, 50};
-        slot->events[1] = {1, 0x04, 7};
-        open();
-        QApplication::setActiveWindow(dialog.get());
-        platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 1);
-        CMacroDelayEdit& popup = dialog->delayPopup();
+        CMacroDelayEdit& popup = openDelayOfFirstLine(7);
         ASSERT_TRUE(popup.isVisible());
         click(popup.upButton());
         dialog->list().SetCurSel(1);
