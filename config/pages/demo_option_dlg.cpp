@@ -6,6 +6,7 @@
 #include "config/skin/create_skin_button.hpp"
 #include "config/skin/display_name.hpp"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -64,6 +65,11 @@ bool CDemoOptionDlg::event(QEvent* event) {
 }
 
 void CDemoOptionDlg::paintEvent(QPaintEvent*) { QPainter(this).drawImage(0, 0, skin_.normal); }
+
+// The page lies over the main window's background, but it is not that
+// background: a press on it (or on one of its disabled buttons) neither drags
+// the window nor closes an open list.
+void CDemoOptionDlg::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void CDemoOptionDlg::SetLightBlock(LightBlock* block, bool force) {
     if (block == block_ && !force) return;

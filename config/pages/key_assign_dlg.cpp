@@ -90,12 +90,18 @@ void CKeyAssignDlg::setKeyboard(CKeyboardDlg* keyboard) {
 
 void CKeyAssignDlg::Rebind(ConfigRecord* record, GroupBlock* group, InstanceRows instances, int editedRow,
                            bool force) {
+    // The hot-key area shows the row that edits go to, also when only the row
+    // changed: the main window rebinds with the next profile's row after
+    // another row was picked from the profile list.
+    const bool rowChanged = instances != instances_ || editedRow != editedRow_;
     record_ = record;
     instances_ = instances;
     editedRow_ = editedRow;
     if (group != group_ || force) {
         group_ = group;
         Refresh();
+    } else if (rowChanged) {
+        refreshHotKeys();
     }
 }
 

@@ -88,11 +88,17 @@ void CMacroDelayEdit::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up: SetValue(Raised(value_)); break;
         case Qt::Key_Down: SetValue(Lowered(value_)); break;
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape: finish(); break;
+        case Qt::Key_Enter: finish(); break;
+        case Qt::Key_Escape: drop(); break;
         default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
+}
+
+// Escape leaves the delay as it was: the popup goes without telling its owner.
+void CMacroDelayEdit::drop() {
+    active_ = false;
+    hide();
 }
 
 void CMacroDelayEdit::finish() {

@@ -15,8 +15,8 @@ namespace zr::config {
 
 // The small spin popup in which the macro editor changes a delay: the value
 // in milliseconds and an up and a down arrow that repeat while held. When
-// it loses activation it hides and tells its owner (1283: the popup, 0),
-// which then reads the value.
+// it loses activation or takes Enter it hides and tells its owner (1283:
+// the popup, 0), which then reads the value; Escape hides it untold.
 class CMacroDelayEdit : public QWidget {
 public:
     static constexpr int kLongest = 655350;
@@ -49,6 +49,7 @@ protected:
 private:
     std::int64_t onCommand(const platform::Message& message);
     void finish();
+    void drop();
 
     QPointer<QWidget> owner_;
     skin::WindowSkin skin_;

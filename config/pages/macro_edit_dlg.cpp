@@ -297,7 +297,7 @@ std::int64_t CMacroEditDlg::onPopupDone(const platform::Message& message) {
         list_.SetCurSel(delayLine_);
     } else if (nameEditor_ && message.wParam == platform::handleOf(nameEditor_.data())) {
         if (message.lParam != -1) {
-            SetMacroSlotName(slot_, nameEditor_->text.left(kNameLimit));
+            SetMacroSlotName(slot_, nameEditor_->text);
             showNameAndMode();
         }
         closeNameEditor();

@@ -105,6 +105,8 @@ private:
     skin::CBitmapBtn delete_;
     CMacroListBox list_;
     std::unique_ptr<CMacroDelayEdit> delayPopup_;
+    // The delay popup's value goes to the line that was double-clicked, even
+    // if the selection moved while the popup was open.
     int delayLine_ = -1;
     QPointer<CRename> nameEditor_;
     PawlLibrary hook_;  // after the title: the hook finds the dialog by it

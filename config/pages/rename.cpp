@@ -1,14 +1,15 @@
 #include "config/pages/rename.hpp"
 
 #include "config/skin/control_messages.hpp"
+#include "config/skin/skin_fonts.hpp"
 #include "platform/qt/message_event.hpp"
 
-#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace zr::config {
@@ -19,6 +20,42 @@ constexpr qsizetype kMaxText = 8192;
 constexpr std::int64_t kFieldId = 0;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// What the field takes. With a limit, an insertion (typed, pasted or put
+// over a selection) takes no more characters than the limit leaves beside
+// the text it keeps; the rest is cut off. A longer text put in before the
+// limit therefore stays until it is edited, and never grows. With the
+// number-only style, digits alone.
+class FieldRules final : public QValidator {
+public:
+    FieldRules(QLineEdit& field, int limit, bool digitsOnly)
+        : QValidator(&field), limit_(limit), digitsOnly_(digitsOnly), shown_(field.text()) {
+        connect(&field, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+    }
+
+    State validate(QString& input, int& cursor) const override {
+        if (digitsOnly_ && !std::all_of(input.cbegin(), input.cend(), isDigit)) return Invalid;
+        if (limit_ <= 0) return Acceptable;
+        // The edit put its characters just before the cursor, between a
+        // start and an end it kept from the text shown.
+        const qsizetype end = input.size() - cursor;
+        qsizetype start = 0;
+        const qsizetype keepable = std::min<qsizetype>(cursor, shown_.size() - end);
+        while (start < keepable && input[start] == shown_[start]) ++start;
+        const qsizetype room = std::max<qsizetype>(0, limit_ - start - end);
+        const qsizetype inserted = cursor - start;
+        if (inserted <= room) return Acceptable;
+        const auto cut = static_cast<int>(inserted - room);
+        input.remove(cursor - cut, cut);
+        cursor -= cut;
+        return Acceptable;
+    }
+
+private:
+    int limit_;
+    bool digitsOnly_;
+    QString shown_;
+};
 
 }  // namespace
 
@@ -51,19 +88,13 @@ void CRename::beginEdit() {
     field_->setGeometry(rect());
     field_->setFrame(true);
     if (password) field_->setEchoMode(QLineEdit::Password);
-    if (numeric && !digitsOnly)
-        field_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field_));
     field_->installEventFilter(this);
 
-    QFont font(fontFace);
-    if (fontFace.isEmpty()) font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(fontHeight);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(fontWeight, 1, 1000)));
-    field_->setFont(font);
+    field_->setFont(skin::CreateTextFont(fontFace, fontWeight, fontHeight));
 
-    if (limit != 0) field_->setMaxLength(limit);
     field_->setText(text);
     field_->selectAll();
+    field_->setValidator(new FieldRules(*field_, limit, numeric && !digitsOnly));
     field_->show();
     field_->setFocus();
     editing_ = true;

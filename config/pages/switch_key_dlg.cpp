@@ -56,10 +56,11 @@ CSwitchKeyDlg::CSwitchKeyDlg(const skin::SkinDocuments& documents, KeyNames& key
 CSwitchKeyDlg::~CSwitchKeyDlg() { hook_.release(); }
 
 void CSwitchKeyDlg::paintCaptions() {
-    const int glow = skin::GlowCaptionSize(documents_);
-    const skin::CaptionRule rules[] = {{QStringLiteral("BUTTON_OK"), 0, 0, true, glow},
-                                       {QStringLiteral("BUTTON_CANCEL"), 0, 0, true, glow},
-                                       {QStringLiteral("BUTTON_RESET"), 0, 0, true, glow}};
+    // Plain on both backgrounds: the buttons keep their caption as it is when
+    // hovered or pressed.
+    const skin::CaptionRule rules[] = {{QStringLiteral("BUTTON_OK")},
+                                       {QStringLiteral("BUTTON_CANCEL")},
+                                       {QStringLiteral("BUTTON_RESET")}};
     skin::PaintCaptionTable(skin_.normal, skin_.over, documents_, kSection, rules);
     if (skin_.normal.isNull()) return;
     QPainter painter(&skin_.normal);

@@ -109,14 +109,7 @@ void CBitmapBtn::drawFinal(QPainter& painter, const QImage& image) const {
     painter.drawImage(pressShift && isDown() ? QPoint(1, 1) : QPoint(0, 0), image);
 }
 
-QFont CBitmapBtn::textFont() const {
-    QFont font;
-    if (!faceName.isEmpty()) font.setFamily(faceName);
-    font.setStyleHint(QFont::SansSerif);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(textWeight, 1, 1000)));
-    SetFontHeight(font, textHeight);
-    return font;
-}
+QFont CBitmapBtn::textFont() const { return CreateTextFont(faceName, textWeight, textHeight); }
 
 void CBitmapBtn::DrawItem(QPainter& painter) {
     const ButtonFace chosen = face();

@@ -49,6 +49,15 @@ void SetFontHeight(QFont& font, int height) {
     font.setPixelSize(size);
 }
 
+QFont CreateTextFont(const QString& face, int weight, int height) {
+    QFont font;
+    if (!face.isEmpty()) font.setFamily(face);
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+    SetFontHeight(font, height);
+    return font;
+}
+
 std::optional<int> ReadDecimal(QStringView text) {
     const QStringView trimmed = text.trimmed();
     qsizetype at = 0;

@@ -29,6 +29,10 @@ int PlainCaptionPoints(const SkinDocuments& documents);
 // font's size.
 void SetFontHeight(QFont& font, int height);
 
+// The font that the platform's font creation gives for a face (empty: the
+// default face of the swiss family), a weight and a height read as above.
+QFont CreateTextFont(const QString& face, int weight, int height);
+
 // The regular font of plain captions: the skin's face at "FONT_SIZE2" plus
 // `extraPoints` points.
 QFont PlainCaptionFont(const SkinDocuments& documents, int extraPoints = 0);

@@ -17,6 +17,7 @@ inline constexpr QRgb kFinishNormal = 0xFF203048;
 inline constexpr QRgb kLoadingNormal = 0xFF402030;
 inline constexpr QRgb kReadyNormal = 0xFF1C3A2C;
 inline constexpr QRgb kUnusedOver = 0xFF00C000;  // MAIN_OVER of the boxes, which they must not take
+inline constexpr QRgb kSwitchOver = 0xFF283848;
 inline constexpr QRgb kProgressBack = 0xFF505050;
 inline constexpr QRgb kProgressBar = 0xFFE08020;
 
@@ -43,8 +44,8 @@ inline QRegion cornerless(QSize size, int corner) {
     return shape;
 }
 
-// A small skin for the loading, confirmation and progress windows, with a
-// runtime folder of its own for the titles they hold.
+// A small skin for the loading, confirmation, progress and switch-key
+// windows, with a runtime folder of its own for the titles they hold.
 class DialogSkin {
 public:
     DialogSkin() {
@@ -53,6 +54,7 @@ public:
         folder_.save("loading.bmp", filled(kBoxSize.width(), kBoxSize.height(), kLoadingNormal));
         folder_.save("ready.bmp", filled(kBoxSize.width(), kBoxSize.height(), kReadyNormal));
         folder_.save("over.bmp", filled(kBoxSize.width(), kBoxSize.height(), kUnusedOver));
+        folder_.save("switch_over.bmp", filled(kBoxSize.width(), kBoxSize.height(), kSwitchOver));
         folder_.save("progress_mask.bmp", cornered(kBarSize, 0xFF000000, 4));
         folder_.save("progress.bmp", filled(kBarSize.width(), kBarSize.height(), kProgressBack));
         folder_.save("bar.bmp", filled(kBarSize.width(), kBarSize.height(), kProgressBar));
@@ -68,6 +70,9 @@ public:
                 {{u"PROGRESS_PIC", u"MASK"}, u"progress_mask.bmp"},
                 {{u"PROGRESS_PIC", u"NORMAL"}, u"progress.bmp"},
                 {{u"PROGRESS_PIC", u"MAIN_OVER"}, u"bar.bmp"},
+                {{u"SWITCH_KEY_DLG", u"MAIN_MASK"}, u"box_mask.bmp"},
+                {{u"SWITCH_KEY_DLG", u"MAIN_NORMAL"}, u"ready.bmp"},
+                {{u"SWITCH_KEY_DLG", u"MAIN_OVER"}, u"switch_over.bmp"},
             },
             {
                 {{u"LOAD_FINISH_DLG", u"BUTTON_OK"}, u"OK,183,150,80,30,,"},
@@ -76,6 +81,11 @@ public:
                 {{u"LOAD_READ_DLG", u"STR_PROMPT"}, u"T,20,30,406,60,,"},
                 {{u"LOAD_READ_DLG", u"BUTTON_OK"}, u"OK,100,150,80,30,,"},
                 {{u"LOAD_READ_DLG", u"BUTTON_CANCEL"}, u"C,266,150,80,30,,"},
+                {{u"SWITCH_KEY_DLG", u"STR_SWITCH_KEY"}, u"T,20,20,406,30,,"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_SWITCH_KEY"}, u"K,150,60,146,50,,"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_RESET"}, u"R,20,150,80,30,,"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_OK"}, u"OK,183,150,80,30,,"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_CANCEL"}, u"C,346,150,80,30,,"},
             },
             {
                 {{u"GLOBAL", u"FONT_SIZE2"}, u"9"},
@@ -83,6 +93,9 @@ public:
                 {{u"LOAD_READ_DLG", u"STR_PROMPT"}, u"Load?"},
                 {{u"LOAD_READ_DLG", u"BUTTON_OK"}, u"OK"},
                 {{u"LOAD_READ_DLG", u"BUTTON_CANCEL"}, u"Cancel"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_RESET"}, u"Reset"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_OK"}, u"OK"},
+                {{u"SWITCH_KEY_DLG", u"BUTTON_CANCEL"}, u"Cancel"},
             });
     }
 
@@ -93,13 +106,17 @@ private:
     SkinFolder folder_;
 };
 
-// Pixels of `image` inside `area` that are nearly white.
-inline int whitePixels(const QImage& image, const QRect& area) {
-    int found = 0;
+// The points of `image` inside `area` that are nearly white, row by row.
+inline QList<QPoint> whitePoints(const QImage& image, const QRect& area) {
+    QList<QPoint> found;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) > 200) ++found;
+            if (qGray(image.pixel(x, y)) > 200) found.append({x, y});
     return found;
+}
+
+inline int whitePixels(const QImage& image, const QRect& area) {
+    return static_cast<int>(whitePoints(image, area).size());
 }
 
 // Pixels of the glow's red.

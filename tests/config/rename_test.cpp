@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace zr::config {
 namespace {
@@ -134,6 +137,77 @@ TEST_F(RenameTest, LimitPasswordAndNumericFields) {
         QTest::keyClick(number->editField(), Qt::Key_Return);
         EXPECT_EQ(number->text, c.committed) << c.typed.toStdString();
     }
+}
+
+// The text goes in before the limit: a longer one is kept whole. Edits may
+// shorten it but never lengthen it beyond the limit, and an insertion loses
+// what does not fit.
+TEST_F(RenameTest, ALongerTextIsKeptButNeverGrowsBeyondTheLimit) {
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> edit;
+        QString committed;
+    };
+    const auto type = [](const char* keys) {
+        return [keys](QLineEdit& field) {
+            field.deselect();
+            field.end(false);
+            QTest::keyClicks(&field, QString::fromLatin1(keys));
+        };
+    };
+    const Case cases[] = {
+        {"kept as it is", [](QLineEdit&) {}, QStringLiteral("ABCDEFGHIJ")},
+        {"typing at its end adds nothing", type("K"), QStringLiteral("ABCDEFGHIJ")},
+        {"one character shorter still takes none",
+         [](QLineEdit& field) {
+             field.end(false);
+             QTest::keyClick(&field, Qt::Key_Backspace);
+             QTest::keyClicks(&field, QStringLiteral("Z"));
+         },
+         QStringLiteral("ABCDEFGHI")},
+        {"typed over the selection, up to the limit", [](QLineEdit& field) { QTest::keyClicks(&field, "0123456789"); },
+         QStringLiteral("01234567")},
+        {"put over a selection, what the limit leaves",
+         [](QLineEdit& field) {
+             field.setSelection(2, 6);
+             field.insert(QStringLiteral("wxyz"));
+         },
+         QStringLiteral("ABwxyzIJ")},
+        {"over a selection too small to make room, nothing",
+         [](QLineEdit& field) {
+             field.setSelection(2, 2);
+             field.insert(QStringLiteral("wxyz"));
+         },
+         QStringLiteral("ABEFGHIJ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rename = open(QStringLiteral("ABCDEFGHIJ"));
+        rename->limit = 8;
+        begin(*rename);
+        EXPECT_EQ(rename->editField()->text(), QStringLiteral("ABCDEFGHIJ"));
+        c.edit(*rename->editField());
+        QTest::keyClick(rename->editField(), Qt::Key_Return);
+        EXPECT_EQ(rename->text, c.committed);
+    }
+
+    auto shorter = open(QStringLiteral("ABCDEF"));
+    shorter->limit = 8;
+    begin(*shorter);
+    shorter->editField()->setCursorPosition(2);
+    shorter->editField()->insert(QStringLiteral("12345"));
+    EXPECT_EQ(shorter->editField()->text(), QStringLiteral("AB12CDEF")) << "a paste loses its tail";
+}
+
+// As the skin's fonts: a positive height is the cell, ascent and descent
+// together, not the em size.
+TEST_F(RenameTest, TheFontHeightIsTheCellHeight) {
+    auto rename = open(QStringLiteral("Name"));
+    begin(*rename);
+    QFont font = rename->editField()->font();
+    EXPECT_LE(QFontMetrics(font).height(), 16);
+    font.setPixelSize(font.pixelSize() + 1);
+    EXPECT_GT(QFontMetrics(font).height(), 16);
 }
 
 TEST(LeadingInteger, ReadsLikeAtoi) {

@@ -2,6 +2,7 @@
 
 #include "core/key_code_table.hpp"
 #include "core/names.hpp"
+#include "dialog_skin.hpp"
 #include "platform/message.hpp"
 #include "platform/qt/message_event.hpp"
 #include "support/fake_hook_program.hpp"
@@ -112,6 +113,29 @@ TEST_F(SwitchKeyDlgTest, OkEndsWithOneCancelAndCloseFromAnotherProgramWithTwo) {
                   click(d.okButton());
               }).first,
               1);
+}
+
+// The buttons draw their captions plainly, hovered and pressed as at rest:
+// white text on the background of the state, and no glow around it.
+TEST_F(SwitchKeyDlgTest, ButtonCaptionsArePlainInEveryState) {
+    test::DialogSkin skin;
+    CSwitchKeyDlg dialog(skin.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
+    dialog.show();
+    for (skin::CBitmapBtn* button : {&dialog.okButton(), &dialog.cancelButton(), &dialog.resetButton()}) {
+        SCOPED_TRACE(button->geometry().x());
+        const QImage rest = button->grab().toImage();
+        const QImage hovered = test::hoveredFace(*button);
+        ASSERT_TRUE(button->hovered());
+        button->checked = true;
+        const QImage pressed = button->grab().toImage();
+        button->checked = false;
+        EXPECT_GT(test::pixelsOf(rest, test::kReadyNormal), 100);
+        for (const QImage* face : {&hovered, &pressed}) EXPECT_GT(test::pixelsOf(*face, test::kSwitchOver), 100);
+        for (const QImage* face : {&rest, &hovered, &pressed}) {
+            EXPECT_GT(test::whitePixels(*face, face->rect()), 5);
+            EXPECT_EQ(test::reddishPixels(*face), 0);
+        }
+    }
 }
 
 TEST(SwitchKeyDlgWithoutHook, KeysNeverArriveButTheButtonsWork) {

@@ -175,6 +175,29 @@ TEST_F(KeyAssignDlgTest, TheProfileListOffersTheOtherTwoProfilesAndOpensOnTheNex
     EXPECT_EQ(page.editedRow(), 0);
 }
 
+// The main window rebinds without force when its selected profile or mode
+// button is clicked again: the row goes back to the next profile's, and the
+// hot-key area must show that row, the one that edits now go to.
+TEST_F(KeyAssignDlgTest, ARebindingThatOnlyResetsTheRowShowsThatRow) {
+    GroupBlock& g = record.groups[0];
+    g.instance[1][0] = {1, kLAlt};
+    g.instance[2][0] = {0, kRAlt};
+    bind(0, true);
+    choose(kDisplayProfile1 + 2);
+    ASSERT_EQ(page.modeButton().GetText(), name(kDisplayProfile1 + 2));
+    ASSERT_FALSE(page.checkButton(0).checked);
+
+    page.Rebind(&record, &g, g.instance, 1, false);
+    EXPECT_EQ(page.editedRow(), 1);
+    EXPECT_EQ(page.modeButton().GetText(), name(kDisplayProfile1 + 1));
+    EXPECT_TRUE(page.checkButton(0).checked);
+    EXPECT_EQ(page.contentButton(0).GetText(), QStringLiteral("L-ALT"));
+
+    click(page.checkButton(0));
+    EXPECT_EQ(g.instance[1][0].enabled, 0) << "the edit goes to the row shown";
+    EXPECT_EQ(g.instance[2][0].enabled, 0);
+}
+
 TEST_F(KeyAssignDlgTest, TheModifierListMapsItsItemsToTheModifierBits) {
     bind(0, true);
     click(page.contentButton(1));

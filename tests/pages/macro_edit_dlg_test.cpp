@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace zr::config {
@@ -73,6 +74,16 @@ protected:
         click(u"BUTTON_RECORD");
     }
     void deliver() { QCoreApplication::sendPostedEvents(nullptr, platform::MessageEvent::kType); }
+    // A press of A (500 ms) and its release (`releaseDelay` units), then a
+    // double click on the first line's delay.
+    CMacroDelayEdit& openDelayOfFirstLine(std::uint16_t releaseDelay) {
+        slot->events[0] = {0, 0x04, 50};
+        slot->events[1] = {1, 0x04, releaseDelay};
+        open();
+        QApplication::setActiveWindow(dialog.get());
+        platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 1);
+        return dialog->delayPopup();
+    }
 
     QStringList lines() const {
         QStringList texts;
@@ -196,6 +207,25 @@ TEST_F(MacroEditTest, TheNameIsEditedInPlaceUpToEightCharacters) {
     EXPECT_EQ(dialog->nameEditor(), nullptr);
 }
 
+// A name written longer elsewhere survives the editor: the limit holds what
+// is typed, not what is already there.
+TEST_F(MacroEditTest, ALongerStoredNameIsKeptUnlessItIsEdited) {
+    SetMacroSlotName(*slot, QStringLiteral("DoubleJumpCombo"));
+    open();
+    click(u"BUTTON_NAME");
+    EXPECT_EQ(dialog->nameEditor()->editField()->text(), QStringLiteral("DoubleJumpCombo"));
+    QTest::keyClick(dialog->nameEditor()->editField(), Qt::Key_Return);
+    deliver();
+    EXPECT_EQ(MacroSlotName(*slot), QStringLiteral("DoubleJumpCombo"));
+
+    click(u"BUTTON_NAME");
+    QTest::keyClick(dialog->nameEditor()->editField(), Qt::Key_End);
+    QTest::keyClicks(dialog->nameEditor()->editField(), QStringLiteral("X"));
+    QTest::keyClick(dialog->nameEditor()->editField(), Qt::Key_Return);
+    deliver();
+    EXPECT_EQ(MacroSlotName(*slot), QStringLiteral("DoubleJumpCombo")) << "it does not grow";
+}
+
 TEST_F(MacroEditTest, WithoutRecordedPausesEveryPauseIsTenMilliseconds) {
     open();
     click(u"BUTTON_CHECK_TIME");
@@ -259,12 +289,7 @@ TEST_F(MacroEditTest, ADoubleClickOnTheKeyColumnChangesTheKeyAndItsPartner) {
 }
 
 TEST_F(MacroEditTest, ADoubleClickOnTheDelayColumnEditsTheDelayInThePopup) {
-    slot->events[0] = {0, 0x04, 50};
-    slot->events[1] = {1, 0x04, 0};
-    open();
-    QApplication::setActiveWindow(dialog.get());
-    platform::sendMessage(dialog.get(), msg::kMacroLineDoubleClick, 0, 1);
-    CMacroDelayEdit& popup = dialog->delayPopup();
+    CMacroDelayEdit& popup = openDelayOfFirstLine(0);
     ASSERT_TRUE(popup.isVisible());
     EXPECT_TRUE(popup.active());
     EXPECT_EQ(popup.value(), 500);
@@ -281,6 +306,35 @@ TEST_F(MacroEditTest, ADoubleClickOnTheDelayColumnEditsTheDelayInThePopup) {
     deliver();
     EXPECT_EQ(slot->events[0].delay, 51);
     EXPECT_EQ(lines().front(), QStringLiteral("K04           ,510"));
+}
+
+// Losing activation and Enter set the delay; Escape leaves it. The value
+// goes to the line that was double-clicked, wherever the selection is.
+TEST_F(MacroEditTest, TheDelayPopupCommitsOnLeavingAndEnterButNotOnEscape) {
+    const struct {
+        const char* how;
+        std::function<void(CMacroDelayEdit&)> close;
+        std::uint16_t delay;
+    } cases[] = {
+        {"activation lost", [](CMacroDelayEdit& popup) { popup.hide(); }, 51},
+        {"Enter", [](CMacroDelayEdit& popup) { QTest::keyClick(&popup, Qt::Key_Return); }, 51},
+        {"Escape", [](CMacroDelayEdit& popup) { QTest::keyClick(&popup, Qt::Key_Escape); }, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        dialog.reset();
+        CMacroDelayEdit& popup = openDelayOfFirstLine(7);
+        ASSERT_TRUE(popup.isVisible());
+        click(popup.upButton());
+        dialog->list().SetCurSel(1);
+        c.close(popup);
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_FALSE(popup.active());
+        deliver();
+        EXPECT_EQ(slot->events[0].delay, c.delay);
+        EXPECT_EQ(slot->events[1].delay, 7);
+        EXPECT_EQ(lines().front(), QStringLiteral("K04           ,%1").arg(c.delay * 10));
+    }
 }
 
 TEST(MacroDelayEdit, TheValueStaysBetweenNothingAndTheLongestDelay) {
