@@ -317,7 +317,7 @@ TEST_F(DeviceService, ASecondServiceEndsAtOnceAndSaysWhy) {
     const auto hid = startHid();
     const test::Result second = test::runJoined(kBin / "Hid", {});
     EXPECT_EQ(second.code, 0);
-    EXPECT_EQ(second.out, "Hid: the device service is already running\n");
+    EXPECT_EQ(second.out, "<5>Hid: the device service is already running\n");
     EXPECT_TRUE(platform::titlePresent(names::kTitleHid));
 }
 
