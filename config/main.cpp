@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (const auto exitCode = zr::platform::readQtCommandLine(
-            argc, argv,
+            argc, argv, "zr440-config",
             "The configuration program of the ZR440 keyboard: profiles, key assignments, macros and\n"
             "lighting, applied to the keyboard or loaded from it. It opens only while the keyboard is\n"
             "connected and the device service (zr440-hid) runs; the tray icon starts it too."))

@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     using namespace zr;
     if (const auto exitCode = platform::readQtCommandLine(
-            argc, argv,
+            argc, argv, "lantern",
             "The tray icon of the ZR440 keyboard suite: double-click it to open the keyboard's settings;\n"
             "its menu opens them or ends them and the icon. The device service starts it when the\n"
             "keyboard arrives and closes it when the keyboard leaves."))

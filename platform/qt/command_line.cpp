@@ -4,7 +4,6 @@
 #include "core/version.hpp"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -33,11 +32,10 @@ void acceptQtOptions(QCommandLineParser& parser) {
 
 }  // namespace
 
-std::optional<int> readQtCommandLine(int argc, char** argv, const char* description) {
+std::optional<int> readQtCommandLine(int argc, char** argv, const char* name, const char* description) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // Config is also started as zr440-config: it answers by the name it was called.
-    const QString program = QFileInfo(arguments.value(0)).fileName();
+    const QString program = QString::fromUtf8(name);
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

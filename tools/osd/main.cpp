@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     using namespace zr;
     if (const auto exitCode = platform::readQtCommandLine(
-            argc, argv,
+            argc, argv, "OSD_PNG",
             "The on-screen display of the ZR440 keyboard suite: shows, low on the screen for a moment,\n"
             "the pictures the device service sends it when the keyboard's own keys change the profile,\n"
             "the mode or the lighting."))
