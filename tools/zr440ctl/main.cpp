@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
         std::cerr << zr::usageErrorText(kProgram, "debug COMMAND [ARGS...]", "which diagnostic command?");
         return kUsage;
     }
+    if (diagnostic && (all[1] == "--help" || all[1] == "-h")) return printOverview(std::cout);
     const std::string& verb = all[diagnostic ? 1 : 0];
     const Command* command = findVerb(verb, diagnostic);
     if (command == nullptr) {
