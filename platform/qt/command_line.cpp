@@ -45,7 +45,8 @@ std::optional<int> readQtCommandLine(int argc, char** argv, const char* name, co
     acceptQtOptions(parser);
 
     const bool parsed = parser.parse(arguments);
-    if (parsed && parser.isSet(help)) {
+    // --help-all would add Qt's own options, which a user of these programs never needs.
+    if (parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))) {
         // Without an application object Qt cannot know the program's name.
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), program);

@@ -21,24 +21,24 @@ constexpr Command kCommands[] = {
      "mode from the settings file, and which of the suite's windows are open. With --json, prints\n"
      "the same as one JSON object. Exits 0 when the keyboard is connected, 8 when the device\n"
      "service is not running, 9 when the keyboard is not connected.",
-     runStatus},
+     runStatus, false},
     {"export", "export FILE",
      "Writes the settings file's configuration (defaults when there is none) to FILE as a\n"
      "configuration file. Other content of an existing FILE is kept.",
-     runExport},
+     runExport, false},
     {"import", "import FILE",
      "Reads the configuration file FILE over the default configuration, corrects out-of-range\n"
      "values, and stores the result in the settings file. It does not send it to the keyboard.",
-     runImport},
+     runImport, false},
     {"apply", "apply [FILE]",
      "Sends the configuration to the keyboard: imports FILE into the settings file first when\n"
      "given, asks the device service to download, and shows its progress until it is done.",
-     runApply},
+     runApply, false},
     {"load", "load [FILE]",
      "Reads the keyboard's configuration back into the settings file through the device service,\n"
      "showing progress, and exports it to FILE when given. Refused while the configuration\n"
      "program is open.",
-     runLoad},
+     runLoad, false},
     {"post", "debug post TITLE MESSAGE [WPARAM [LPARAM]]",
      "Posts a window message to the program holding TITLE. Numbers are decimal or 0x hexadecimal.",
      runPost, true},
@@ -90,10 +90,10 @@ int printOverview(std::ostream& out) {
     for (const Command& command : kCommands)
         if (command.diagnostic) out << "  " << command.synopsis << "\n";
     out << "\nexit codes:\n";
-    for (const ExitCode& exit : kExitCodes) {
+    for (const ExitCode& entry : kExitCodes) {
         char number[8];
-        std::snprintf(number, sizeof number, "%3d", exit.code);
-        out << number << "  " << exit.meaning << "\n";
+        std::snprintf(number, sizeof number, "%3d", entry.code);
+        out << number << "  " << entry.meaning << "\n";
     }
     return kOk;
 }
