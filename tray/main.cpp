@@ -4,6 +4,7 @@
 #include "core/names.hpp"
 #include "platform/folders.hpp"
 #include "platform/instance_lock.hpp"
+#include "platform/qt/command_line.hpp"
 #include "platform/qt/display.hpp"
 #include "tray/lantern_wnd.hpp"
 
@@ -13,6 +14,12 @@
 
 int main(int argc, char** argv) {
     using namespace zr;
+    if (const auto exitCode = platform::readQtCommandLine(
+            argc, argv, "lantern",
+            "The tray icon of the ZR440 keyboard suite: double-click it to open the keyboard's settings;\n"
+            "its menu opens them or ends them and the icon. The device service starts it when the\n"
+            "keyboard arrives and closes it when the keyboard leaves."))
+        return *exitCode;
     if (!platform::runtimeFolder()) {
         std::fprintf(stderr, "lantern: the runtime folder is missing or not private\n");
         return 1;

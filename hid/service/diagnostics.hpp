@@ -14,7 +14,9 @@ public:
     virtual void error(std::string_view line) = 0;
 };
 
-// Standard error, with the debug lines only when ZR440_DEBUG=1 is set.
+// Standard error, with the debug lines only when ZR440_DEBUG=1 is set. Each
+// line starts with its syslog priority ("<7>" debug, "<3>" error), which the
+// journal takes off and keeps, so `journalctl -p err` finds the errors.
 class StandardErrorDiagnostics final : public Diagnostics {
 public:
     StandardErrorDiagnostics();

@@ -1,5 +1,6 @@
 // Hid: the resident device service. One thread, one loop: the title
 // "ZR440_Hid", the HID library, the timers and the pacing all run on it.
+#include "core/command_line.hpp"
 #include "core/names.hpp"
 #include "hid/device/hid_device.hpp"
 #include "hid/service/asio_scheduler.hpp"
@@ -26,6 +27,18 @@ namespace {
 
 using namespace zr;
 
+// Installed as zr440-hid on the PATH; the program folder keeps the name Hid.
+constexpr CommandLineSyntax kSyntax{
+    "zr440-hid", "[--help] [--version]",
+    "The device service of the ZR440 keyboard suite, the only program that talks to the keyboard.\n"
+    "It sends the configuration to the keyboard, reads it back, follows the keyboard's own keys and\n"
+    "starts the tray icon when the keyboard arrives. One runs per user: the systemd user unit\n"
+    "zr440-hid.service starts it with the graphical session; a second start ends at once.",
+    {},
+    "environment:\n"
+    "  ZR440_DEBUG=1  also write the debug lines (each input report, each interface that comes or\n"
+    "                 goes) to standard error, which the user unit sends to the journal"};
+
 // Hands every message that reaches the title to the service, in order.
 void watchTitle(platform::Endpoint& endpoint, asio::posix::stream_descriptor& watch, hid::HidService& service) {
     watch.async_wait(asio::posix::stream_descriptor::wait_read, [&](const asio::error_code& error) {
@@ -37,26 +50,27 @@ void watchTitle(platform::Endpoint& endpoint, asio::posix::stream_descriptor& wa
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const auto exitCode = parseCommandLine(kSyntax, argc, argv).exitCode) return *exitCode;
     // Every keyboard event rewrites the settings file through buffers of its
     // size; kept on the heap instead of mapped and unmapped each time, they
     // cost no page faults between the event and its message.
     ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 8 << 20);
     if (!platform::runtimeFolder()) {
-        std::fprintf(stderr, "Hid: the runtime folder is missing or not private\n");
+        std::fprintf(stderr, "<3>Hid: the runtime folder is missing or not private\n");
         return 1;
     }
     const auto instance = platform::InstanceLock::acquire(names::kMutexHid);
     if (!instance) {
         // Ends as quietly as a second instance should, but a user who started
         // it by hand learns why nothing happens.
-        std::fprintf(stderr, "Hid: the device service is already running\n");
+        std::fprintf(stderr, "<5>Hid: the device service is already running\n");
         return 0;
     }
     auto endpoint = platform::Endpoint::bind(names::kTitleHid);
     if (!endpoint) {
-        std::fprintf(stderr, "Hid: cannot hold the title \"%s\"\n", names::kTitleHid.data());
+        std::fprintf(stderr, "<3>Hid: cannot hold the title \"%s\"\n", names::kTitleHid.data());
         return 1;
     }
 

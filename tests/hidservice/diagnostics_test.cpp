@@ -40,9 +40,17 @@ TEST(StandardErrorDiagnostics, DebugLinesOnlyWithZr440DebugSetToOne) {
         if (c.value) ::setenv("ZR440_DEBUG", c.value, 1);
         else ::unsetenv("ZR440_DEBUG");
         StandardErrorDiagnostics diagnostics;
-        EXPECT_EQ(standardErrorOf([&] { diagnostics.debug("ID:0x9\n"); }), c.debug ? "ID:0x9\n" : "");
-        EXPECT_EQ(standardErrorOf([&] { diagnostics.error("Hid: cannot write\n"); }), "Hid: cannot write\n");
+        EXPECT_EQ(standardErrorOf([&] { diagnostics.debug("ID:0x9\n"); }), c.debug ? "<7>ID:0x9\n" : "");
+        EXPECT_EQ(standardErrorOf([&] { diagnostics.error("Hid: cannot write\n"); }), "<3>Hid: cannot write\n");
     }
+    ::unsetenv("ZR440_DEBUG");
+}
+
+TEST(StandardErrorDiagnostics, EveryLineOfATextCarriesThePriority) {
+    ::setenv("ZR440_DEBUG", "1", 1);
+    StandardErrorDiagnostics diagnostics;
+    EXPECT_EQ(standardErrorOf([&] { diagnostics.error("first\nsecond\n"); }), "<3>first\n<3>second\n");
+    EXPECT_EQ(standardErrorOf([&] { diagnostics.debug("no line end"); }), "<7>no line end");
     ::unsetenv("ZR440_DEBUG");
 }
 

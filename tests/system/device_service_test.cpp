@@ -18,6 +18,8 @@
 #include "tests/support/virtual_x_server.hpp"
 #include "tests/support/wait_until.hpp"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -260,6 +262,45 @@ TEST_F(DeviceService, AnUnplugDuringADownloadFailsItAndTheNextApplyMakesTheMemor
     }
 }
 
+// `zr440ctl status --json` as a script reads it: one JSON object, and an
+// exit code that says whether the keyboard can be used.
+TEST_F(DeviceService, StatusAsJsonFollowsTheServiceAndTheKeyboard) {
+    struct Expected {
+        int code;
+        const char* service;
+        const char* keyboard;
+    };
+    const auto expectStatus = [this](const Expected& expected) {
+        const test::Result status = ctl({"status", "--json"});
+        EXPECT_EQ(status.code, expected.code) << status.out;
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(status.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << status.out;
+        const QJsonObject object = document.object();
+        EXPECT_EQ(object["service"].toString().toStdString(), expected.service);
+        EXPECT_EQ(object["keyboard"].toString().toStdString(), expected.keyboard);
+        const auto record = std::make_unique<ConfigRecord>(importConfiguration(platform::settingsFile()));
+        EXPECT_EQ(object["profile"].toInt(), record->groupId + 1);
+        EXPECT_EQ(object["mode"].toString().toStdString(), record->keyboardMode == 1 ? "game" : "normal");
+        EXPECT_EQ(object["settings_file"].toString().toStdString(), platform::settingsFile().string());
+        EXPECT_TRUE(object["settings_window_open"].isBool() && object["tray_icon_shown"].isBool()) << status.out;
+    };
+    ASSERT_TRUE(writeRecord(*sampleRecord(), platform::settingsFile()));
+    expectStatus({8, "not running", "unknown"});
+    const auto hid = startHid();
+    expectStatus({9, "running", "not connected"});
+    {
+        const auto keyboard = startKeyboard();
+        keyboard->write("profile 2\nmode game\n");
+        ASSERT_TRUE(waitUntil([] { return importConfiguration(platform::settingsFile()).groupId == 1; }));
+        expectStatus({0, "running", "connected"});
+        keyboard->write("quit\n");
+        EXPECT_EQ(keyboard->wait(), 0);
+    }
+    ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 0; }));
+    expectStatus({9, "running", "not connected"});
+}
+
 TEST_F(DeviceService, WithoutAKeyboardApplyAndLoadRefuseAtOnce) {
     const auto hid = startHid();
     ASSERT_TRUE(exportConfiguration(*oneMacroRecord(), file("sample.conf")));
@@ -401,7 +442,7 @@ TEST_F(DeviceService, ASecondServiceEndsAtOnceAndSaysWhy) {
     const auto hid = startHid();
     const test::Result second = test::runJoined(kBin / "Hid", {});
     EXPECT_EQ(second.code, 0);
-    EXPECT_EQ(second.out, "Hid: the device service is already running\n");
+    EXPECT_EQ(second.out, "<5>Hid: the device service is already running\n");
     EXPECT_TRUE(platform::titlePresent(names::kTitleHid));
 }
 

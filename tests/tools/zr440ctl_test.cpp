@@ -108,7 +108,7 @@ TEST_F(Zr440ctl, ClearErrorsAndDistinctExitCodes) {
     }
     EXPECT_EQ(test::readBytes(settings), before) << "failed commands leave the settings alone";
     EXPECT_EQ(ctl({"import", "--help"}).code, 0);
-    EXPECT_NE(ctl({"--help"}).out.find("listen TITLE"), std::string::npos);
+    EXPECT_NE(ctl({"--help"}).out.find("debug listen TITLE"), std::string::npos);
 }
 
 TEST_F(Zr440ctl, ListenReceivesWhatPostSendsInOrder) {
@@ -130,29 +130,40 @@ TEST_F(Zr440ctl, ListenReceivesWhatPostSendsInOrder) {
     EXPECT_FALSE(platform::titlePresent(names::kTitleConfig));
 }
 
-TEST_F(Zr440ctl, StatusShowsTheStateAndNoTitleOfAKilledListener) {
+TEST_F(Zr440ctl, StatusSpeaksOfTheServiceAndTheKeyboardAndFailsWithoutThem) {
     auto record = defaultRecord();
     record->groupId = 1;
     record->keyboardMode = 1;
     ASSERT_TRUE(writeRecord(*record, platform::settingsFile()));
     ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 1));
 
-    std::string out = ctl({"status"}).out;
-    EXPECT_NE(out.find("keyboard:      unknown (the device service is not running)"), std::string::npos)
-        << "\"DevicePlug\" left behind by a service that died says nothing\n" << out;
+    test::Result status = ctl({"status"});
+    EXPECT_EQ(status.code, 8);
+    EXPECT_NE(status.out.find("device service:    not running\n"
+                              "keyboard:          unknown (the device service is not running)\n"),
+              std::string::npos)
+        << "\"DevicePlug\" left behind by a service that died says nothing\n" << status.out;
 
     test::Process listener(kCtl, {"listen", std::string(names::kTitleHid)});
     waitForTitle(names::kTitleHid);
-    out = ctl({"status"}).out;
-    EXPECT_NE(out.find("keyboard:      connected"), std::string::npos) << out;
-    EXPECT_NE(out.find("profile:       2"), std::string::npos) << out;
-    EXPECT_NE(out.find("mode:          game"), std::string::npos) << out;
-    EXPECT_NE(out.find("present  \"ZR440_Hid\""), std::string::npos) << out;
+    status = ctl({"status"});
+    EXPECT_EQ(status.code, 0);
+    for (const char* line : {"device service:    running\n", "keyboard:          connected\n", "profile:           2\n",
+                             "mode:              game\n", "settings window:   closed\n"})
+        EXPECT_NE(status.out.find(line), std::string::npos) << line << status.out;
+    EXPECT_EQ(status.out.find("ZR440_"), std::string::npos) << "no internal title: " << status.out;
+
+    ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 0));
+    status = ctl({"status"});
+    EXPECT_EQ(status.code, 9);
+    EXPECT_NE(status.out.find("keyboard:          not connected\n"), std::string::npos) << status.out;
 
     listener.kill(SIGKILL);
     listener.wait();
-    out = ctl({"status"}).out;
-    EXPECT_NE(out.find("absent   \"ZR440_Hid\""), std::string::npos) << out;
+    status = ctl({"status"});
+    EXPECT_EQ(status.code, 8);
+    EXPECT_NE(status.out.find("device service:    not running\n"), std::string::npos) << status.out;
+    EXPECT_EQ(ctl({"status", "--xml"}).code, 2);
 
     test::Process interrupted(kCtl, {"listen", std::string(names::kTitleHid)});
     waitForTitle(names::kTitleHid);
@@ -167,8 +178,8 @@ TEST_F(Zr440ctl, StatusTellsASettingsFileThatCannotBeWrittenFromAMissingKeyboard
     test::Process service(kCtl, {"listen", std::string(names::kTitleHid)});
     waitForTitle(names::kTitleHid);
     const std::pair<mode_t, std::string> cases[] = {
-        {0600, "keyboard:      not connected\n"},
-        {0400, "keyboard:      unknown (the settings file cannot be written: " + settings.string() +
+        {0600, "keyboard:          not connected\n"},
+        {0400, "keyboard:          unknown (the settings file cannot be written: " + settings.string() +
                    ": the file is read-only)\n"},
     };
     for (const auto& [mode, line] : cases) {
@@ -178,6 +189,21 @@ TEST_F(Zr440ctl, StatusTellsASettingsFileThatCannotBeWrittenFromAMissingKeyboard
         const test::Result result = ctl({"status"});
         EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
     }
+}
+
+TEST_F(Zr440ctl, DiagnosticCommandsSitUnderDebugAndKeepTheirOldNames) {
+    const auto strings = std::filesystem::path(ZR_BIN_DIR) / "Strings.xml";
+    EXPECT_EQ(ctl({"debug", "lookup", strings, "LANTERN", "EXIT"}).out, ctl({"lookup", strings, "LANTERN", "EXIT"}).out);
+    EXPECT_EQ(ctl({"debug", "check-xml", strings}).code, 0);
+    EXPECT_EQ(ctl({"debug", "status"}).code, 2) << "the user's commands are not diagnostics";
+    EXPECT_EQ(ctl({"debug"}).code, 2);
+    const std::string overview = ctl({"--help"}).out;
+    const auto diagnostics = overview.find("diagnostic commands:");
+    ASSERT_NE(diagnostics, std::string::npos) << overview;
+    EXPECT_GT(overview.find("debug listen TITLE"), diagnostics);
+    EXPECT_LT(overview.find("status [--json]"), diagnostics);
+    EXPECT_NE(overview.find("  9  the keyboard is not connected"), std::string::npos) << "exit codes listed";
+    EXPECT_NE(ctl({"debug", "post", "--help"}).out.find("usage: zr440ctl debug post TITLE"), std::string::npos);
 }
 
 TEST_F(Zr440ctl, ImportRefusesAFileWithoutConfigurationAndSaysWhy) {

@@ -4,6 +4,7 @@
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
+#include "platform/qt/command_line.hpp"
 #include "platform/qt/display.hpp"
 #include "tools/osd/osd_window.hpp"
 
@@ -13,6 +14,12 @@
 
 int main(int argc, char** argv) {
     using namespace zr;
+    if (const auto exitCode = platform::readQtCommandLine(
+            argc, argv, "OSD_PNG",
+            "The on-screen display of the ZR440 keyboard suite: shows, low on the screen for a moment,\n"
+            "the pictures the device service sends it when the keyboard's own keys change the profile,\n"
+            "the mode or the lighting."))
+        return *exitCode;
     if (!platform::runtimeFolder()) {
         std::fprintf(stderr, "OSD_PNG: the runtime folder is missing or not private\n");
         return 1;

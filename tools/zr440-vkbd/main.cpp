@@ -1,6 +1,7 @@
 // zr440-vkbd: a virtual ZR440 keyboard on the device service's virtual bus.
 #include "tools/zr440-vkbd/virtual_keyboard.hpp"
 
+#include "core/command_line.hpp"
 #include "hid/device/bus_packet.hpp"
 
 #include <poll.h>
@@ -17,14 +18,16 @@
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: zr440-vkbd [--memory FILE] [--log FILE]\n"
-    "\n"
+constexpr zr::CommandLineOption kOptions[] = {
+    {"--memory", "FILE", "load the keyboard's memory from FILE, save it there after changes"},
+    {"--log", "FILE", "append each report received, as 128 hexadecimal digits"},
+};
+
+constexpr zr::CommandLineSyntax kSyntax{
+    "zr440-vkbd", "[--memory FILE] [--log FILE]",
     "Plugs a virtual ZR440 keyboard into the device service and leaves on exit.\n"
-    "  --memory FILE  load the keyboard's memory from FILE, save it there after changes\n"
-    "                 (without one, the keyboard starts with its factory configuration)\n"
-    "  --log FILE     append each report received, as 128 hexadecimal digits\n"
-    "\n"
+    "A new keyboard (no memory file yet) holds its factory configuration.",
+    kOptions,
     "Commands, one per line on standard input:\n"
     "  profile N        switch to profile N (1..3)\n"
     "  mode normal|game switch the mode\n"
@@ -40,7 +43,7 @@ constexpr const char* kHelp =
     "\n"
     "The device service takes at most 16 virtual keyboards at once. When its bus is\n"
     "full, or the service is not running, zr440-vkbd says so once and tries again\n"
-    "every second.\n";
+    "every second."};
 
 // Memory is saved once the service has been quiet this long.
 constexpr int kSaveAfterQuietMs = 100;
@@ -75,21 +78,12 @@ void requestStop(int) { stopRequested = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    const zr::ParsedCommandLine options = zr::parseCommandLine(kSyntax, argc, argv);
+    if (options.exitCode) return *options.exitCode;
     std::optional<std::filesystem::path> memory;
     std::optional<std::filesystem::path> log;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if ((arg == "--memory" || arg == "--log") && i + 1 < argc) {
-            (arg == "--memory" ? memory : log) = argv[++i];
-            continue;
-        }
-        std::cerr << "zr440-vkbd: unknown argument \"" << arg << "\"\n" << kHelp;
-        return 2;
-    }
+    if (const auto file = options.value("--memory")) memory = *file;
+    if (const auto file = options.value("--log")) log = *file;
     ::signal(SIGPIPE, SIG_IGN);
     struct sigaction stop {};
     stop.sa_handler = requestStop;  // no SA_RESTART: poll wakes up and the loop ends cleanly

@@ -37,6 +37,9 @@ struct Command {
     std::string_view synopsis;
     std::string_view help;
     int (*run)(Args args);
+    // Listed under "zr440ctl debug"; the bare name keeps working for scripts
+    // written before the group existed.
+    bool diagnostic = false;
 };
 
 std::span<const Command> commands();

@@ -1,9 +1,12 @@
 #include "tools/zr440ctl/command.hpp"
 
+#include "core/command_line.hpp"
 #include "core/settings_file.hpp"
+#include "core/version.hpp"
 #include "platform/folders.hpp"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -13,49 +16,93 @@ namespace zr::ctl {
 namespace {
 
 constexpr Command kCommands[] = {
-    {"status", "status",
-     "Shows whether the keyboard is connected, the current profile and mode from the settings file,\n"
-     "and which of the system's titled windows are present.",
-     runStatus},
+    {"status", "status [--json]",
+     "Shows whether the device service runs and the keyboard is connected, the current profile and\n"
+     "mode from the settings file, and which of the suite's windows are open. With --json, prints\n"
+     "the same as one JSON object. Exits 0 when the keyboard is connected, 8 when the device\n"
+     "service is not running, 9 when the keyboard is not connected.",
+     runStatus, false},
     {"export", "export FILE",
      "Writes the settings file's configuration (defaults when there is none) to FILE as a\n"
      "configuration file. Other content of an existing FILE is kept.",
-     runExport},
+     runExport, false},
     {"import", "import FILE",
      "Reads the configuration file FILE over the default configuration, corrects out-of-range\n"
      "values, and stores the result in the settings file. It does not send it to the keyboard.",
-     runImport},
-    {"post", "post TITLE MESSAGE [WPARAM [LPARAM]]",
-     "Posts a window message to the program holding TITLE. Numbers are decimal or 0x hexadecimal.",
-     runPost},
-    {"listen", "listen TITLE",
-     "Holds TITLE and prints each message it receives as one line \"MESSAGE WPARAM LPARAM\"\n"
-     "(for WM_COPYDATA, 74, the tag and the picture path). Ends on WM_CLOSE or Ctrl+C.",
-     runListen},
+     runImport, false},
     {"apply", "apply [FILE]",
      "Sends the configuration to the keyboard: imports FILE into the settings file first when\n"
      "given, asks the device service to download, and shows its progress until it is done.",
-     runApply},
+     runApply, false},
     {"load", "load [FILE]",
      "Reads the keyboard's configuration back into the settings file through the device service,\n"
      "showing progress, and exports it to FILE when given. Refused while the configuration\n"
      "program is open.",
-     runLoad},
-    {"lookup", "lookup FILE SECTION KEY",
+     runLoad, false},
+    {"post", "debug post TITLE MESSAGE [WPARAM [LPARAM]]",
+     "Posts a window message to the program holding TITLE. Numbers are decimal or 0x hexadecimal.",
+     runPost, true},
+    {"listen", "debug listen TITLE",
+     "Holds TITLE and prints each message it receives as one line \"MESSAGE WPARAM LPARAM\"\n"
+     "(for WM_COPYDATA, 74, the tag and the picture path). Ends on WM_CLOSE or Ctrl+C.",
+     runListen, true},
+    {"lookup", "debug lookup FILE SECTION KEY",
      "Prints the text that the programs show for KEY of SECTION in the XML file FILE (such as\n"
      "Strings.xml or table.xml): the first element KEY inside the first element SECTION under the\n"
      "root. Exits 1 when there is no such text.",
-     runLookup},
-    {"check-xml", "check-xml FILE",
+     runLookup, true},
+    {"check-xml", "debug check-xml FILE",
      "Reads FILE as the programs read their XML files and prints \"well-formed\" or the first problem\n"
      "found, then how the file was decoded. Exits 0 when it is well-formed, 1 otherwise.",
-     runCheckXml},
+     runCheckXml, true},
 };
 
+struct ExitCode {
+    int code;
+    std::string_view meaning;
+};
+
+constexpr ExitCode kExitCodes[] = {
+    {kOk, "done"},
+    {kFailed, "the command ran and the answer is no (lookup, check-xml)"},
+    {kUsage, "wrong command or arguments"},
+    {kNoFile, "a named file is missing, unreadable or not a file"},
+    {kWriteFailed, "a file could not be written"},
+    {kTitleBusy, "another program already holds the title"},
+    {kNoReceiver, "no program holds the title the message was meant for"},
+    {kNoRuntime, "the runtime folder is missing or not private"},
+    {kNoService, "the device service is not running or went away"},
+    {kNoKeyboard, "the keyboard is not connected"},
+    {kTransferFailed, "the keyboard left or stopped answering during a transfer"},
+    {kNotConfiguration, "the file to import holds no configuration"},
+    {kQueueFull, "the receiver's message queue is full; the message was dropped"},
+};
+
+constexpr std::string_view kProgram = "zr440ctl";
+constexpr std::string_view kUsageLine = "COMMAND [ARGS...]";
+
 int printOverview(std::ostream& out) {
-    out << "usage: zr440ctl COMMAND [ARGS...]\n       zr440ctl COMMAND --help\n\ncommands:\n";
-    for (const Command& command : kCommands) out << "  " << command.synopsis << "\n";
+    out << "usage: zr440ctl COMMAND [ARGS...]\n       zr440ctl COMMAND --help\n       zr440ctl --version\n\n"
+           "The command line of the ZR440 keyboard suite.\n\ncommands:\n";
+    for (const Command& command : kCommands)
+        if (!command.diagnostic) out << "  " << command.synopsis << "\n";
+    out << "\ndiagnostic commands:\n";
+    for (const Command& command : kCommands)
+        if (command.diagnostic) out << "  " << command.synopsis << "\n";
+    out << "\nexit codes:\n";
+    for (const ExitCode& entry : kExitCodes) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%3d", entry.code);
+        out << number << "  " << entry.meaning << "\n";
+    }
     return kOk;
+}
+
+const Command* findVerb(std::string_view name, bool diagnostic) {
+    for (const Command& command : kCommands) {
+        if (command.name == name && (command.diagnostic || !diagnostic)) return &command;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -131,16 +178,31 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     if (all[0] == "--help" || all[0] == "-h" || all[0] == "help") return printOverview(std::cout);
-    for (const Command& command : commands()) {
-        if (command.name != all[0]) continue;
-        const Args args(all.data() + 1, all.size() - 1);
-        if (wantsHelp(args)) {
-            std::cout << "usage: zr440ctl " << command.synopsis << "\n\n" << command.help << "\n";
-            return kOk;
-        }
-        return command.run(args);
+    if (all[0] == "--version") {
+        std::cout << zr::versionLine(kProgram) << "\n";
+        return kOk;
     }
-    std::cerr << "zr440ctl: unknown command \"" << all[0] << "\"\n";
-    printOverview(std::cerr);
-    return kUsage;
+    if (all[0].starts_with("-")) {
+        std::cerr << zr::usageErrorText(kProgram, kUsageLine, "unknown option \"" + all[0] + "\"");
+        return kUsage;
+    }
+    const bool diagnostic = all[0] == "debug";
+    if (diagnostic && all.size() == 1) {
+        std::cerr << zr::usageErrorText(kProgram, "debug COMMAND [ARGS...]", "which diagnostic command?");
+        return kUsage;
+    }
+    if (diagnostic && (all[1] == "--help" || all[1] == "-h")) return printOverview(std::cout);
+    const std::string& verb = all[diagnostic ? 1 : 0];
+    const Command* command = findVerb(verb, diagnostic);
+    if (command == nullptr) {
+        std::cerr << zr::usageErrorText(kProgram, kUsageLine, "unknown command \"" + verb + "\"");
+        return kUsage;
+    }
+    const std::size_t skip = diagnostic ? 2 : 1;
+    const Args args(all.data() + skip, all.size() - skip);
+    if (wantsHelp(args)) {
+        std::cout << "usage: zr440ctl " << command->synopsis << "\n\n" << command->help << "\n";
+        return kOk;
+    }
+    return command->run(args);
 }
