@@ -4,10 +4,12 @@
 #include "core/settings_file.hpp"
 #include "hid/macro_image.hpp"
 #include "hid/download.hpp"
+#include "hid/event_codes.hpp"
 #include "hid/service/keyboard_events.hpp"
 #include "hid/upload.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace zr::hid {
 
@@ -50,6 +52,7 @@ void HidService::handleMessage(std::uint32_t message, std::int64_t wParam, std::
         case msg::kUpload: queue_.step([this] { startUpload(); }); break;
         case msg::kDevicePresence: presenceChanged(lParam != 0); break;
         case msg::kKeyboardEvent: keyboardEvent(static_cast<std::uint8_t>(wParam)); break;
+        case msg::kSwitchProfile: requestProfile(lParam); break;
         default: break;
     }
 }
@@ -64,7 +67,10 @@ void HidService::presenceChanged(bool present) {
 void HidService::applyPresence(bool present) {
     watchdog_ = 0;
     patternReadPending_ = false;
+    arrivalReadPending_ = false;
     recordedPattern_ = -1;
+    // A switch asked of a keyboard that left is moot; one that arrives brings its own profile.
+    requestedProfile_.reset();
     store(present ? "keyboard arrived" : "keyboard gone",
           [&] { return writeDevicePlug(folders_.settingsFile, present ? 1 : 0); });
     if (present) {
@@ -79,6 +85,7 @@ void HidService::applyPresence(bool present) {
 
 void HidService::arrivalSettled() {
     driver_.setArrivalFlag(true);
+    arrivalReadPending_ = true;
     read(kSettingsRead);
 }
 
@@ -148,6 +155,7 @@ void HidService::watchdogTick() {
     --watchdog_;
     if (watchdog_ <= 0) {
         postToConfig(msg::kUpload, msg::kUploadEnded, 0);
+        if (requestedProfile_) queue_.step([this] { switchProfileWhenFree(); });
         return;
     }
     watchdogTimer_ = scheduler_.after(kWatchdogTick, [this] { watchdogTick(); });
@@ -168,6 +176,7 @@ void HidService::readCompleted(BlockKind kind, int profile, int index) {
         return;
     }
     if (watchdog_ <= 0) {
+        arrivalReadPending_ = false;
         finish(msg::kUploadModeAndProfile, record_->keyboardMode * 65536 + record_->groupId);
         return;
     }
@@ -199,6 +208,28 @@ void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
         watchdog_ = 0;
         stopWatchdog();
     }
+    if (requestedProfile_) queue_.step([this] { switchProfileWhenFree(); });
+}
+
+// A download waits in the queue before this step; a read is waited for
+// until its end (finish, or the watchdog giving up).
+void HidService::requestProfile(std::int64_t profile) {
+    if (profile < 0 || profile >= kGroupCount) return;
+    requestedProfile_ = static_cast<int>(profile);
+    queue_.step([this] { switchProfileWhenFree(); });
+}
+
+void HidService::switchProfileWhenFree() {
+    if (!requestedProfile_ || readRunning()) return;
+    const int profile = *std::exchange(requestedProfile_, std::nullopt);
+    // Already in force: nothing to tell the keyboard, Config or the user.
+    if (record_->groupId == profile) return;
+    driver_.setProfile(static_cast<std::uint8_t>(profile));
+    keyboardEvent(static_cast<std::uint8_t>(event::kProfile + profile));
+}
+
+bool HidService::readRunning() const {
+    return watchdog_ > 0 || patternReadPending_ || arrivalReadPending_;
 }
 
 void HidService::keyboardEvent(std::uint8_t code) {
