@@ -73,14 +73,21 @@ struct Session {
             rules.set("shooter", 2);
         });
         if (!stored) return false;
+        display = platform::X11ActiveWindow::connect();
+        if (!display) return false;
         fs::create_directory(folder() / "programs");
         for (const char* program : {"racer", "shooter"}) {
             fs::copy_file(ZR_TEST_WINDOW, folder() / "programs" / program);
-            windows.push_back(std::make_unique<test::Process>(folder() / "programs" / program,
-                                                              std::vector<std::string>{program, program}));
+            // Until the window manager runs, a new window takes no focus: started again until one does.
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                windows.push_back(std::make_unique<test::Process>(folder() / "programs" / program,
+                                                                  std::vector<std::string>{program, program}));
+                if (test::waitUntil([&] { return display->current().instanceName == program; }, 1000)) break;
+                windows.pop_back();
+            }
+            if (display->current().instanceName != program) return false;
         }
-        display = platform::X11ActiveWindow::connect();
-        return display && test::waitUntil([&] { return display->current().instanceName == "shooter"; });
+        return true;
     }
     std::string window(const std::string& name) const {
         const std::string found = test::run(*xdotool, {"search", "--name", "^" + name + "$"}).out;
@@ -124,6 +131,9 @@ void BM_FocusChangeToSetProfileReport(benchmark::State& state) {
         times.push_back(seconds);
         state.SetIterationTime(seconds);
         activate.wait();
+        // The settings file write and lantern's reading of it that follow
+        // each switch end before the next focus change.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2] * 1000.0;
