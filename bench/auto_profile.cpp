@@ -10,6 +10,7 @@
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "platform/x11_active_window.hpp"
+#include "bench/wake_ups.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
@@ -31,16 +32,6 @@ using namespace zr;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 const fs::path kBin(ZR_BIN_DIR);
-
-long wakeUps(pid_t pid) {
-    long total = 0;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
-    }
-    return total;
-}
 
 std::size_t setProfileReports(const fs::path& log) {
     std::ifstream lines(log);
@@ -150,9 +141,9 @@ void BM_LanternIdleWhileFollowing(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     long wakes = 0;
     for (auto _ : state) {
-        const long before = wakeUps(lantern.pid());
+        const long before = bench::wakeUps(lantern.pid());
         std::this_thread::sleep_for(std::chrono::seconds(10));
-        wakes = wakeUps(lantern.pid()) - before;
+        wakes = bench::wakeUps(lantern.pid()) - before;
     }
     state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
     platform::post(names::kTitleLantern, msg::kClose);

@@ -67,7 +67,9 @@ void HidService::presenceChanged(bool present) {
 void HidService::applyPresence(bool present) {
     watchdog_ = 0;
     patternReadPending_ = false;
-    arrivalReadPending_ = false;
+    // From the arrival until its read of the profile and mode has ended, a
+    // switch waits: the keyboard is not settled and would drop the report.
+    arrivalReadPending_ = present;
     recordedPattern_ = -1;
     // A switch asked of a keyboard that left is moot; one that arrives brings its own profile.
     requestedProfile_.reset();
@@ -85,7 +87,6 @@ void HidService::applyPresence(bool present) {
 
 void HidService::arrivalSettled() {
     driver_.setArrivalFlag(true);
-    arrivalReadPending_ = true;
     read(kSettingsRead);
 }
 
@@ -224,7 +225,8 @@ void HidService::switchProfileWhenFree() {
     const int profile = *std::exchange(requestedProfile_, std::nullopt);
     // Already in force: nothing to tell the keyboard, Config or the user.
     if (record_->groupId == profile) return;
-    driver_.setProfile(static_cast<std::uint8_t>(profile));
+    // Without a keyboard nothing switched, so nothing else changes either.
+    if (driver_.setProfile(static_cast<std::uint8_t>(profile)) == SendResult::noKeyboard) return;
     keyboardEvent(static_cast<std::uint8_t>(event::kProfile + profile));
 }
 

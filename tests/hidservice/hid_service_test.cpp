@@ -317,16 +317,41 @@ TEST(HidService, ASwitchRequestWaitsForADownloadOrAReadToEnd) {
     EXPECT_EQ(importConfiguration(rig.settings()).groupId, 2);
 }
 
-TEST(HidService, ASwitchRequestDuringAnUnansweredUploadFollowsTheWatchdog) {
+TEST(HidService, ASwitchRequestRightAfterAnArrivalWaitsForTheArrivalsRead) {
+    Rig rig;
+    rig.library.plug();
+    rig.service->start();
+    rig.clock.advance(Duration(0));
+    ASSERT_EQ(readDevicePlug(rig.settings()), 1);
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 1);
+    rig.clock.settle();
+    EXPECT_EQ(rig.sentKinds().back(), 0x65) << "SetProfile after the read of profile and mode";
+    EXPECT_EQ(rig.library.model.groupId(), 1);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 1);
+}
+
+TEST(HidService, ASwitchRequestWithoutKeyboardChangesNothing) {
     Rig rig;
     rig.service->start();
     rig.clock.settle();
+    rig.peers.posts.clear();
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 2);
+    rig.clock.settle();
+    EXPECT_EQ(rig.service->record().groupId, 0);
+    EXPECT_TRUE(rig.peers.postsTo(names::kTitleConfig).empty());
+}
+
+TEST(HidService, ASwitchRequestDuringAnUnansweredUploadFollowsTheWatchdog) {
+    Rig rig;
+    rig.connect();
+    rig.library.answering = false;
     rig.service->handleMessage(msg::kUpload, 0, 0);
     rig.service->handleMessage(msg::kSwitchProfile, 0, 1);
     rig.clock.advance(Duration(50'000));
     EXPECT_EQ(rig.service->record().groupId, 0);
-    rig.clock.settle();
-    EXPECT_EQ(rig.service->record().groupId, 1);
+    rig.library.answering = true;
+    rig.clock.advance(Duration(60'000));
+    EXPECT_EQ(rig.library.model.groupId(), 1) << "switched once the upload was given up";
     EXPECT_EQ(importConfiguration(rig.settings()).groupId, 1);
 }
 
