@@ -75,8 +75,9 @@ TEST(AutoProfileJourney, TheKeyboardFollowsTheWindowInFrontBothWays) {
     ASSERT_EQ(test::run(kBin / "zr440ctl", {"auto", "on"}).code, 0);
 
     test::Process windowManager("/usr/bin/env", {"openbox", "--sm-disable"});
-    // Its check window says it manages the display; windows mapped before that take no focus.
-    ASSERT_TRUE(waitUntil([&] { return !test::run(*xdotool, {"search", "--name", "Openbox"}).out.empty(); }));
+    // Windows mapped before it manages the display take no focus; it names the
+    // current desktop once it does.
+    ASSERT_TRUE(waitUntil([&] { return test::run(*xdotool, {"get_desktop"}).code == 0; }));
     test::Process hid(kBin / "Hid", {});
     ASSERT_TRUE(waitUntil([] { return fs::exists(*hid::busSocketPath()); }));
     const auto config = startInto(kBin / "zr440ctl", {"listen", std::string(names::kTitleConfig)}, folder / "config.txt");
