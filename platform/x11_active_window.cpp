@@ -25,19 +25,15 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-Reply<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                                         xcb_atom_t type, std::uint32_t longs) {
-    return Reply<xcb_get_property_reply_t>(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longs), nullptr));
+Reply<xcb_get_property_reply_t> reply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection, cookie, nullptr));
 }
 
-std::optional<std::uint32_t> cardinal(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                                      xcb_atom_t type) {
-    const auto reply = property(connection, window, name, type, 1);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
-    std::uint32_t value = 0;
-    std::memcpy(&value, xcb_get_property_value(reply.get()), sizeof value);
-    return value;
+std::optional<std::uint32_t> cardinal(const Reply<xcb_get_property_reply_t>& value) {
+    if (!value || value->format != 32 || xcb_get_property_value_length(value.get()) < 4) return std::nullopt;
+    std::uint32_t number = 0;
+    std::memcpy(&number, xcb_get_property_value(value.get()), sizeof number);
+    return number;
 }
 
 }  // namespace
@@ -94,14 +90,17 @@ bool X11ActiveWindow::takeEvents() {
 ActiveApplication X11ActiveWindow::current() const {
     ActiveApplication application;
     xcb_connection_t* xcb = connection_->xcb;
-    const auto window = cardinal(xcb, connection_->root, connection_->activeWindow, xcb_atom_t{XCB_ATOM_WINDOW});
+    const auto window = cardinal(
+        reply(xcb, xcb_get_property(xcb, 0, connection_->root, connection_->activeWindow, XCB_ATOM_WINDOW, 0, 1)));
     if (!window || *window == XCB_WINDOW_NONE) return application;
-    if (const auto pid = cardinal(xcb, *window, connection_->windowPid, XCB_ATOM_CARDINAL))
-        application.executable = executableOfProcess(*pid);
+    // Both questions leave before the first answer is awaited: one round trip to the server, not two.
+    const auto pidCookie = xcb_get_property(xcb, 0, *window, connection_->windowPid, XCB_ATOM_CARDINAL, 0, 1);
+    const auto classCookie = xcb_get_property(xcb, 0, *window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    if (const auto pid = cardinal(reply(xcb, pidCookie))) application.executable = executableOfProcess(*pid);
     // "instance\0class\0", as the window's program set it.
-    if (const auto reply = property(xcb, *window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256); reply && reply->format == 8) {
-        const std::string_view both(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    if (const auto names = reply(xcb, classCookie); names && names->format == 8) {
+        const std::string_view both(static_cast<const char*>(xcb_get_property_value(names.get())),
+                                    static_cast<std::size_t>(xcb_get_property_value_length(names.get())));
         const std::size_t end = both.find('\0');
         application.instanceName = std::string(both.substr(0, end));
         if (end != std::string_view::npos) {
