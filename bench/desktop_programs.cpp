@@ -4,6 +4,7 @@
 #include "core/names.hpp"
 #include "hid/device/bus_client.hpp"
 #include "platform/endpoint.hpp"
+#include "bench/wake_ups.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
@@ -23,17 +24,6 @@ using namespace zr;
 namespace fs = std::filesystem;
 const fs::path kBin(ZR_BIN_DIR);
 constexpr auto kIdleTime = std::chrono::seconds(10);
-
-// Context switches of every thread of a process so far: each wake-up is one.
-long wakeUps(pid_t pid) {
-    long total = 0;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
-    }
-    return total;
-}
 
 long residentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -70,9 +60,9 @@ void idle(benchmark::State& state, std::string_view program, std::string_view ti
     std::this_thread::sleep_for(std::chrono::seconds(1));  // past the start
     long wakes = 0;
     for (auto _ : state) {
-        const long before = wakeUps(process.pid());
+        const long before = bench::wakeUps(process.pid());
         std::this_thread::sleep_for(kIdleTime);
-        wakes = wakeUps(process.pid()) - before;
+        wakes = bench::wakeUps(process.pid()) - before;
     }
     state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
     state.counters["resident_MB"] = static_cast<double>(residentKilobytes(process.pid())) / 1024.0;

@@ -29,6 +29,8 @@ void ShowMessageBox(const skin::SkinDocuments& documents, const QString& text, Q
     CLoadFinishDlg box(documents, parent);
     box.SetText(text);
     box.exec();
+}
+
 QString ResetMacroKeysString(const skin::SkinDocuments& documents, const MacroKeySet& keys) {
     return QString::fromStdU16String(resetMacroKeysText(keys, skin::StringsLookup(documents)));
 }

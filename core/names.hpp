@@ -42,6 +42,9 @@ inline constexpr std::int64_t kRestore = 0xF120;
 
 inline constexpr std::uint32_t kDownload = 1274;  // Config -> Hid
 inline constexpr std::uint32_t kUpload = 1275;    // Config -> Hid request; Hid -> Config reply
+// The session's own programs (lantern, zr440ctl) -> Hid: lParam profile 0..2.
+// Handled as the keyboard's own profile key, after the keyboard is told.
+inline constexpr std::uint32_t kSwitchProfile = 1278;
 // Inside Hid, between its device callbacks and its window.
 inline constexpr std::uint32_t kReadDone = 1276;       // wParam kind, lParam index * 65536 + profile
 inline constexpr std::uint32_t kDevicePresence = 1277;  // lParam 1 arrived, 0 gone

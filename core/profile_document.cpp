@@ -61,7 +61,8 @@ std::u16string joined(std::u16string_view before, std::string_view ascii, std::u
     return line;
 }
 
-std::u16string keyLine(std::u16string_view key, std::string_view value) {
+template <class Value>
+std::u16string keyLine(std::u16string_view key, Value value) {
     std::u16string line;
     line.reserve(key.size() + 1 + value.size());
     line.append(key);
@@ -146,6 +147,15 @@ void ProfileDocument::insertLine(std::size_t at, std::u16string text) {
 }
 
 void ProfileDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+    store(section, key, value);
+}
+
+void ProfileDocument::set(std::string_view section, std::string_view key, std::u16string_view value) {
+    store(section, key, value);
+}
+
+template <class Value>
+void ProfileDocument::store(std::string_view section, std::string_view key, Value value) {
     const auto header = findSection(section);
     if (!header) {
         insertLine(lines_.size(), joined(u"[", section, u"]"));
@@ -162,6 +172,12 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
     std::size_t at = sectionEnd(*header);
     while (at > *header + 1 && trim(lines_[at - 1].text).empty()) --at;
     insertLine(at, keyLine(asciiToUtf16(key), value));
+}
+
+void ProfileDocument::remove(std::string_view section, std::string_view key) {
+    const auto header = findSection(section);
+    if (!header) return;
+    if (const auto line = findKey(*header, key)) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
 }
 
 std::string ProfileDocument::serialize() const {

@@ -27,6 +27,10 @@ public:
     std::optional<std::u16string_view> value(std::string_view section, std::string_view key) const;
 
     void set(std::string_view section, std::string_view key, std::string_view value);
+    void set(std::string_view section, std::string_view key, std::u16string_view value);
+    // Deletes the first matching key of the first matching section, as the
+    // Windows profile function does when given no value.
+    void remove(std::string_view section, std::string_view key);
 
     std::string serialize() const;
     TextEncoding encoding() const { return encoding_; }
@@ -41,6 +45,8 @@ private:
     std::size_t sectionEnd(std::size_t header) const;
     std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const;
     void insertLine(std::size_t at, std::u16string text);
+    template <class Value>
+    void store(std::string_view section, std::string_view key, Value value);
 
     std::vector<Line> lines_;
     bool finalNewline_ = true;

@@ -15,14 +15,6 @@ std::span<const std::uint8_t> asSpan(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-FileResult editProfile(const std::filesystem::path& path, const std::function<void(ProfileDocument&)>& edit) {
-    return updateFile(path, [&](std::string_view current) {
-        ProfileDocument document = ProfileDocument::parse(asSpan(current));
-        edit(document);
-        return document.serialize();
-    });
-}
-
 std::string groupSection(int g) { return "GROUP" + std::to_string(g); }
 std::string macroKey(int i) { return "MACRO_INFO" + std::to_string(i); }
 
@@ -57,6 +49,14 @@ int readInt(const ProfileDocument& document, std::string_view section, std::stri
 }
 
 }  // namespace
+
+FileResult editProfile(const std::filesystem::path& path, const std::function<void(ProfileDocument&)>& edit) {
+    return updateFile(path, [&](std::string_view current) {
+        ProfileDocument document = ProfileDocument::parse(asSpan(current));
+        edit(document);
+        return document.serialize();
+    });
+}
 
 ProfileDocument loadProfile(const std::filesystem::path& path) {
     const auto bytes = readRegularFile(path);

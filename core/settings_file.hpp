@@ -35,6 +35,9 @@ std::u16string readString(const ProfileDocument& document, std::string_view sect
                           std::u16string_view fallback);
 
 ProfileDocument loadProfile(const std::filesystem::path& path);
+// One atomic update of the file's text under its update lock; a missing file
+// starts empty and is written in UTF-16LE.
+FileResult editProfile(const std::filesystem::path& path, const std::function<void(ProfileDocument&)>& edit);
 
 // Every key of the record except "DevicePlug". Reading does not set defaults
 // and does not clamp: callers use setDefaults, readRecord, clamp. Returns how

@@ -10,7 +10,7 @@ LanternTexts loadLanternTexts(const std::filesystem::path& programFolder) {
     const auto text = [&](std::string_view key) {
         return QString::fromStdU16String(strings.lookupText(std::string_view("LANTERN"), key));
     };
-    return {text("NAME").left(kTooltipLength), text("LAUNCH"), text("EXIT")};
+    return {text("NAME").left(kTooltipLength), text("LAUNCH"), text("EXIT"), text("AUTO_SWITCH"), text("AUTO_RULES")};
 }
 
 }  // namespace zr::tray

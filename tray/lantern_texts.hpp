@@ -12,6 +12,8 @@ struct LanternTexts {
     QString name;    // the tool tip
     QString launch;  // the menu command that opens Config
     QString exit;    // the menu command that ends Config and the tray
+    QString autoSwitch;  // the check item that turns the automatic profiles on and off
+    QString autoRules;   // the item that opens the automatic profiles' dialog
 };
 
 inline constexpr int kTooltipLength = 127;

@@ -34,11 +34,20 @@ std::int64_t mouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
 }  // namespace
 
 CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void()> whenEnded)
-    : programFolder_(std::move(programFolder)), whenEnded_(std::move(whenEnded)), title_(*this, names::kTitleLantern) {
+    : programFolder_(std::move(programFolder)),
+      whenEnded_(std::move(whenEnded)),
+      title_(*this, names::kTitleLantern),
+      autoProfiles_(platform::settingsFile(),
+                    [](int profile) { platform::post(names::kTitleHid, msg::kSwitchProfile, 0, profile); }) {
     setGeometry(100, 100, 100, 100);
 
     const LanternTexts texts = loadLanternTexts(programFolder_);
     QAction* launch = menu_.addAction(texts.launch, this, [this] { OnCommand(kCommandLaunch); });
+    menu_.addSeparator();
+    autoSwitch_ = menu_.addAction(texts.autoSwitch, this, [this] { OnCommand(kCommandAutoSwitch); });
+    autoSwitch_->setCheckable(true);
+    autoSwitch_->setChecked(autoProfiles_.rules().enabled);
+    autoProfiles_.onRulesChanged([this] { autoSwitch_->setChecked(autoProfiles_.rules().enabled); });
     menu_.addSeparator();
     menu_.addAction(texts.exit, this, [this] { OnCommand(kCommandExit); });
     menu_.setDefaultAction(launch);
@@ -97,6 +106,11 @@ std::int64_t CLanternWnd::OnTrayNotify(const platform::Message& message) {
 void CLanternWnd::OnCommand(int id) {
     if (id == kCommandLaunch) Launch();
     if (id == kCommandExit) Exit();
+    // The item has already flipped its check mark; the file decides.
+    if (id == kCommandAutoSwitch) {
+        autoProfiles_.setEnabled(autoSwitch_->isChecked());
+        autoSwitch_->setChecked(autoProfiles_.rules().enabled);
+    }
 }
 
 void CLanternWnd::Launch() {

@@ -2,6 +2,7 @@
 
 #include "platform/qt/message_event.hpp"
 #include "platform/qt/window_title.hpp"
+#include "tray/auto_profile_watch.hpp"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -27,6 +28,7 @@ public:
     static constexpr int kTrayIconId = 129;
     static constexpr int kCommandLaunch = 6001;
     static constexpr int kCommandExit = 6006;
+    static constexpr int kCommandAutoSwitch = 6002;
 
     // `whenEnded` runs once the window has closed and its icon is gone.
     CLanternWnd(std::filesystem::path programFolder, std::function<void()> whenEnded);
@@ -35,6 +37,7 @@ public:
     bool titleHeld() const { return title_.held(); }
     const QSystemTrayIcon& trayIcon() const { return trayIcon_; }
     QMenu& menu() { return menu_; }
+    const AutoProfileWatch& autoProfiles() const { return autoProfiles_; }
 
     void OnCommand(int id);
 
@@ -52,7 +55,9 @@ private:
     std::function<void()> whenEnded_;
     platform::WindowTitle title_;
     QMenu menu_;
+    QAction* autoSwitch_ = nullptr;
     QSystemTrayIcon trayIcon_;
+    AutoProfileWatch autoProfiles_;
     bool ended_ = false;
 };
 

@@ -4,10 +4,12 @@
 #include "core/settings_file.hpp"
 #include "hid/macro_image.hpp"
 #include "hid/download.hpp"
+#include "hid/event_codes.hpp"
 #include "hid/service/keyboard_events.hpp"
 #include "hid/upload.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace zr::hid {
 
@@ -50,6 +52,7 @@ void HidService::handleMessage(std::uint32_t message, std::int64_t wParam, std::
         case msg::kUpload: queue_.step([this] { startUpload(); }); break;
         case msg::kDevicePresence: presenceChanged(lParam != 0); break;
         case msg::kKeyboardEvent: keyboardEvent(static_cast<std::uint8_t>(wParam)); break;
+        case msg::kSwitchProfile: requestProfile(lParam); break;
         default: break;
     }
 }
@@ -65,7 +68,12 @@ void HidService::presenceChanged(bool present) {
 void HidService::applyPresence(bool present) {
     watchdog_ = 0;
     patternReadPending_ = false;
+    // From the arrival until its read of the profile and mode has ended, a
+    // switch waits: the keyboard is not settled and would drop the report.
+    arrivalReadPending_ = present;
     recordedPattern_ = -1;
+    // A switch asked of a keyboard that left is moot; one that arrives brings its own profile.
+    requestedProfile_.reset();
     store(present ? "keyboard arrived" : "keyboard gone",
           [&] { return writeDevicePlug(folders_.settingsFile, present ? 1 : 0); });
     if (present) {
@@ -159,6 +167,7 @@ void HidService::watchdogTick() {
         postToConfig(msg::kUpload, msg::kUploadEnded,
                      presenceChanges_ == presenceChangesAtUpload_ ? msg::kTransferUnanswered
                                                                   : msg::kTransferInterrupted);
+        if (requestedProfile_) queue_.step([this] { switchProfileWhenFree(); });
         return;
     }
     watchdogTimer_ = scheduler_.after(kWatchdogTick, [this] { watchdogTick(); });
@@ -179,6 +188,7 @@ void HidService::readCompleted(BlockKind kind, int profile, int index) {
         return;
     }
     if (watchdog_ <= 0) {
+        arrivalReadPending_ = false;
         finish(msg::kUploadModeAndProfile, record_->keyboardMode * 65536 + record_->groupId);
         return;
     }
@@ -210,6 +220,29 @@ void HidService::finish(std::int64_t wParam, std::int64_t lParam) {
         watchdog_ = 0;
         stopWatchdog();
     }
+    if (requestedProfile_) queue_.step([this] { switchProfileWhenFree(); });
+}
+
+// A download waits in the queue before this step; a read is waited for
+// until its end (finish, or the watchdog giving up).
+void HidService::requestProfile(std::int64_t profile) {
+    if (profile < 0 || profile >= kGroupCount) return;
+    requestedProfile_ = static_cast<int>(profile);
+    queue_.step([this] { switchProfileWhenFree(); });
+}
+
+void HidService::switchProfileWhenFree() {
+    if (!requestedProfile_ || readRunning()) return;
+    const int profile = *std::exchange(requestedProfile_, std::nullopt);
+    // Already in force: nothing to tell the keyboard, Config or the user.
+    if (record_->groupId == profile) return;
+    // Without a keyboard nothing switched, so nothing else changes either.
+    if (driver_.setProfile(static_cast<std::uint8_t>(profile)) == SendResult::noKeyboard) return;
+    keyboardEvent(static_cast<std::uint8_t>(event::kProfile + profile));
+}
+
+bool HidService::readRunning() const {
+    return watchdog_ > 0 || patternReadPending_ || arrivalReadPending_;
 }
 
 void HidService::keyboardEvent(std::uint8_t code) {

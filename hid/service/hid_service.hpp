@@ -64,6 +64,9 @@ private:
     void readCompleted(BlockKind kind, int profile, int index);
     void read(const BlockRead& block);
     void finish(std::int64_t wParam, std::int64_t lParam);
+    void requestProfile(std::int64_t profile);
+    void switchProfileWhenFree();
+    bool readRunning() const;
     void stopWatchdog();
     void progress(Progress shown);
     void postToConfig(std::uint32_t message, std::int64_t wParam, std::int64_t lParam);
@@ -86,12 +89,14 @@ private:
     int watchdog_ = 0;
     int recordedPattern_ = -1;
     bool patternReadPending_ = false;
+    bool arrivalReadPending_ = false;  // the profile and mode read after an arrival
     bool writeFailing_ = false;
     // Every arrival and removal the link has seen, counted the moment it sees
     // them: a transfer compares the count at its end with that at its start,
     // so a keyboard that left and came back between two looks is not missed.
     std::uint64_t presenceChanges_ = 0;
     std::uint64_t presenceChangesAtUpload_ = 0;
+    std::optional<int> requestedProfile_;  // asked for while a read ran; the latest wins
     std::optional<Scheduler::TimerId> watchdogTimer_;
 };
 

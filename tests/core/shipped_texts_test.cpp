@@ -99,6 +99,8 @@ TEST_F(ShippedTexts, StringTableHoldsEveryText) {
         {"LANTERN", "NAME"},
         {"LANTERN", "LAUNCH"},
         {"LANTERN", "EXIT"},
+        {"LANTERN", "AUTO_SWITCH"},
+        {"LANTERN", "AUTO_RULES"},
     };
     for (const auto& [section, key] : keys) {
         EXPECT_NE(strings.lookupText(section, key), u"") << section << "/" << key;

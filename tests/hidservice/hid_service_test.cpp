@@ -334,6 +334,99 @@ TEST(HidService, KeyEventsUpdateRecordFileConfigurationAndDisplay) {
     EXPECT_EQ(rig.peers.pictures.back(), (rig.folder.path() / "OSD" / "").string());
 }
 
+// The switch that lantern asks for does what the keyboard's own profile key
+// does, after telling the keyboard.
+TEST(HidService, ASwitchRequestActsAsTheKeyboardsProfileKey) {
+    Rig rig;
+    rig.connect();
+    rig.peers.windows.insert(std::string(names::kTitleOsd));
+    rig.peers.posts.clear();
+    rig.library.writes.clear();
+
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 2);
+    rig.clock.settle();
+    EXPECT_EQ(rig.library.model.groupId(), 2);
+    EXPECT_EQ(rig.sentKinds(), std::vector<std::uint8_t>{0x65}) << "one SetProfile report";
+    EXPECT_EQ(rig.service->record().groupId, 2);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 2);
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig),
+              (std::vector<Post>{{std::string(names::kTitleConfig), msg::kProfileChanged, 0, 2}}));
+    EXPECT_EQ(rig.peers.pictures, std::vector<std::string>{(rig.folder.path() / "OSD" / "Profile_3.png").string()});
+
+    // The profile in force, and numbers that name no profile, change nothing.
+    for (const std::int64_t profile : {2, 3, -1, 255, 65536 + 1}) rig.service->handleMessage(msg::kSwitchProfile, 0, profile);
+    rig.clock.settle();
+    EXPECT_EQ(rig.library.writes.size(), 1u);
+    EXPECT_EQ(rig.peers.postsTo(names::kTitleConfig).size(), 1u);
+    EXPECT_EQ(rig.peers.pictures.size(), 1u);
+}
+
+TEST(HidService, ASwitchRequestWaitsForADownloadOrAReadToEnd) {
+    Rig rig;
+    rig.connect();
+    ASSERT_TRUE(writeRecord(*sampleRecord(), rig.settings()));
+    rig.service->handleMessage(msg::kDownload, 0, 0);
+    rig.clock.advance(Duration(100));
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 0);
+    rig.clock.settle();
+    const auto& last = rig.library.writes.back().bytes;
+    EXPECT_EQ(last[0] * 16 + last[1], 0x65) << "after the download's EndDownload";
+    EXPECT_EQ(last[12], 0);
+    EXPECT_EQ(rig.library.model.groupId(), 0);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 0);
+
+    // During an upload the request waits for its end; the latest request wins.
+    rig.peers.posts.clear();
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.clock.advance(Duration(30));
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 1);
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 2);
+    rig.clock.settle();
+    std::vector<std::uint32_t> configMessages;
+    for (const Post& p : rig.peers.postsTo(names::kTitleConfig)) configMessages.push_back(p.message);
+    EXPECT_EQ(configMessages, (std::vector<std::uint32_t>{msg::kUpload, msg::kProfileChanged}));
+    EXPECT_EQ(rig.library.model.groupId(), 2);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 2);
+}
+
+TEST(HidService, ASwitchRequestRightAfterAnArrivalWaitsForTheArrivalsRead) {
+    Rig rig;
+    rig.library.plug();
+    rig.service->start();
+    rig.clock.advance(Duration(0));
+    ASSERT_EQ(readDevicePlug(rig.settings()), 1);
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 1);
+    rig.clock.settle();
+    EXPECT_EQ(rig.sentKinds().back(), 0x65) << "SetProfile after the read of profile and mode";
+    EXPECT_EQ(rig.library.model.groupId(), 1);
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 1);
+}
+
+TEST(HidService, ASwitchRequestWithoutKeyboardChangesNothing) {
+    Rig rig;
+    rig.service->start();
+    rig.clock.settle();
+    rig.peers.posts.clear();
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 2);
+    rig.clock.settle();
+    EXPECT_EQ(rig.service->record().groupId, 0);
+    EXPECT_TRUE(rig.peers.postsTo(names::kTitleConfig).empty());
+}
+
+TEST(HidService, ASwitchRequestDuringAnUnansweredUploadFollowsTheWatchdog) {
+    Rig rig;
+    rig.connect();
+    rig.library.answering = false;
+    rig.service->handleMessage(msg::kUpload, 0, 0);
+    rig.service->handleMessage(msg::kSwitchProfile, 0, 1);
+    rig.clock.advance(Duration(50'000));
+    EXPECT_EQ(rig.service->record().groupId, 0);
+    rig.library.answering = true;
+    rig.clock.advance(Duration(60'000));
+    EXPECT_EQ(rig.library.model.groupId(), 1) << "switched once the upload was given up";
+    EXPECT_EQ(importConfiguration(rig.settings()).groupId, 1);
+}
+
 TEST(HidService, RecordedPatternIsReadBackAndSelected) {
     Rig rig;
     rig.connect();

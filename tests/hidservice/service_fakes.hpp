@@ -96,7 +96,7 @@ public:
     void writeReport(std::uint32_t deviceId, std::span<const std::uint8_t, 64> report) override {
         writes.push_back({deviceId, {report.begin(), report.end()}});
         writeTimes.push_back(clockNow ? clockNow() : Duration::zero());
-        if (plugged_ && deviceId == kReportId) model.receive(report);
+        if (plugged_ && answering && deviceId == kReportId) model.receive(report);
     }
 
     void plug() {
@@ -115,7 +115,7 @@ public:
     std::vector<Write> writes;
     std::vector<Duration> writeTimes;
     std::function<Duration()> clockNow;
-    // A keyboard that stops answering takes reports but sends nothing back.
+    // False: the keyboard stays plugged in but takes and answers nothing.
     bool answering = true;
     int starts = 0;
     DeviceFilter filter_{};

@@ -1,3 +1,4 @@
+#include "core/auto_profile.hpp"
 #include "core/config_files.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
@@ -287,6 +288,54 @@ TEST_F(Zr440ctl, ALoadTrustsTheEndOfTheReadNotTheSettingsFile) {
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(std::filesystem::exists(loaded), c.code == 0);
     }
+}
+
+}  // namespace
+}  // namespace zr
+
+namespace zr {
+namespace {
+
+class Zr440ctlAuto : public ::testing::Test {
+protected:
+    test::TempEnvironment environment;
+};
+
+TEST_F(Zr440ctlAuto, EditsTheRulesAndListsThemForPeopleAndScripts) {
+    EXPECT_EQ(ctl({"auto", "list", "--json"}).out, "{\"enabled\":false,\"default\":\"keep\",\"rules\":[]}\n");
+    for (const std::vector<std::string>& step :
+         {std::vector<std::string>{"auto", "add", "supertuxkart", "2"}, {"auto", "add", "game \"one\".exe", "3"},
+          {"auto", "add", "SuperTuxKart", "1"}, {"auto", "default", "3"}, {"auto", "on"}})
+        ASSERT_EQ(ctl(step).code, 0) << step[2];
+    EXPECT_EQ(ctl({"auto", "list", "--json"}).out,
+              "{\"enabled\":true,\"default\":3,\"rules\":[{\"application\":\"supertuxkart\",\"profile\":1},"
+              "{\"application\":\"game \\\"one\\\".exe\",\"profile\":3}]}\n");
+    ASSERT_EQ(ctl({"auto", "remove", "SUPERTUXKART"}).code, 0);
+    ASSERT_EQ(ctl({"auto", "default", "keep"}).code, 0);
+    ASSERT_EQ(ctl({"auto", "off"}).code, 0);
+    EXPECT_EQ(ctl({"auto", "list"}).out,
+              "automatic profiles: off\nother applications: keep\n  3  game \"one\".exe\n");
+    EXPECT_EQ(importConfiguration(platform::settingsFile()).groupId, 0) << "the record is not touched";
+}
+
+TEST_F(Zr440ctlAuto, RefusesWhatItCannotStore) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"auto"}, 2},
+        {{"auto", "add", "game", "4"}, 2},
+        {{"auto", "add", "game", "0"}, 2},
+        {{"auto", "add", " game", "1"}, 2},
+        {{"auto", "add", "game"}, 2},
+        {{"auto", "default", "0"}, 2},
+        {{"auto", "list", "--yaml"}, 2},
+        {{"auto", "remove", "nothing"}, 1},
+        {{"auto", "switch"}, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ctl(c.args).code, c.code) << c.args.back();
+    EXPECT_EQ(ctl({"auto", "list", "--json"}).out, "{\"enabled\":false,\"default\":\"keep\",\"rules\":[]}\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
 #include "support/recording_window.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
@@ -48,7 +49,7 @@ TEST_F(LanternTest, ShowsTheStringTablesTextsWithLaunchAsTheDefault) {
     EXPECT_EQ(lantern->windowTitle(), "ZR440 Lantern");
     EXPECT_TRUE(lantern->isHidden());
     EXPECT_EQ(lantern->trayIcon().toolTip(), "ZR440 Gaming Keyboard");
-    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"Open ZR440 Settings", "--", "Exit"}));
+    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"Open ZR440 Settings", "--", "Switch profiles automatically", "--", "Exit"}));
     EXPECT_EQ(lantern->menu().defaultAction(), lantern->menu().actions().front());
     EXPECT_FALSE(lantern->trayIcon().icon().isNull());
 }
@@ -56,7 +57,7 @@ TEST_F(LanternTest, ShowsTheStringTablesTextsWithLaunchAsTheDefault) {
 TEST_F(LanternTest, WithoutAStringTableTheTextsAreEmptyAndTheMenuStillWorks) {
     const auto lantern = start();
     EXPECT_TRUE(lantern->trayIcon().toolTip().isEmpty());
-    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"", "--", ""}));
+    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"", "--", "", "--", ""}));
     lantern->menu().actions().front()->trigger();
     EXPECT_TRUE(test::waitUntil([&] { return starts() == "started\n"; }));
 }
@@ -94,6 +95,22 @@ TEST_F(LanternTest, ExitClosesConfigThenTheTrayAndRemovesTheIcon) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended && !config.received.empty(); }, 2000));
     ASSERT_EQ(config.received.size(), 1u);
     EXPECT_EQ(config.received[0].message, msg::kClose);
+}
+
+TEST_F(LanternTest, TheAutomaticSwitchItemAndTheSettingsFileFollowEachOther) {
+    withStringTable();
+    const auto lantern = start();
+    QAction* item = lantern->menu().actions().at(2);
+    ASSERT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked()) << "off until the user turns it on";
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(readAutoProfileRules(platform::settingsFile()).enabled);
+
+    // Another program (zr440ctl auto off) turns it off: the check mark follows.
+    ASSERT_TRUE(updateAutoProfileRules(platform::settingsFile(), [](AutoProfileRules& rules) { rules.enabled = false; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !item->isChecked(); }, 5000));
+    EXPECT_FALSE(lantern->autoProfiles().following());
 }
 
 TEST_F(LanternTest, ClosePostedByAnotherProgramEndsIt) {

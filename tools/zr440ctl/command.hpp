@@ -74,5 +74,6 @@ int runApply(Args args);
 int runLoad(Args args);
 int runLookup(Args args);
 int runCheckXml(Args args);
+int runAuto(Args args);
 
 }  // namespace zr::ctl

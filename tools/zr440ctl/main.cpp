@@ -55,6 +55,13 @@ constexpr Command kCommands[] = {
      "Reads FILE as the programs read their XML files and prints \"well-formed\" or the first problem\n"
      "found, then how the file was decoded. Exits 0 when it is well-formed, 1 otherwise.",
      runCheckXml, true},
+    {"auto", "auto list [--json] | add APP PROFILE | remove APP | on | off | default PROFILE|keep",
+     "Edits the automatic profiles: while they are on, the tray program switches the keyboard to\n"
+     "PROFILE (1, 2 or 3) whenever APP comes to the front. APP is an executable's file name, or the\n"
+     "window class of a program run by Wine, Proton or another launcher; names ignore case.\n"
+     "\"default\" sets the profile of every other application, or keep to leave it as it is.\n"
+     "A profile picked with the keyboard's own key stays until another application comes to the front.",
+     runAuto, false},
 };
 
 struct ExitCode {
