@@ -44,6 +44,9 @@ void DeviceLink::write(std::span<const std::uint8_t, 64> report) { library_.writ
 
 void DeviceLink::arrival(const DeviceState& state) {
     debugLine("MONITOROPEN", state);
+    // The keyboard arrives as several interfaces; only the first is an arrival
+    // of the keyboard, the others must not look like a replug to a transfer.
+    const bool arrived = list_.empty();
     list_.push_back(state);
     deviceOpen_ = 1;
     if (arrivalTimer_) scheduler_.cancel(*arrivalTimer_);
@@ -51,7 +54,7 @@ void DeviceLink::arrival(const DeviceState& state) {
         arrivalTimer_.reset();
         events_.arrivalSettled();
     });
-    events_.presenceChanged(true);
+    if (arrived) events_.presenceChanged(true);
 }
 
 void DeviceLink::removal(const DeviceState& state) {

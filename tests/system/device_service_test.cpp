@@ -292,7 +292,10 @@ TEST_F(DeviceService, StatusAsJsonFollowsTheServiceAndTheKeyboard) {
     {
         const auto keyboard = startKeyboard();
         keyboard->write("profile 2\nmode game\n");
-        ASSERT_TRUE(waitUntil([] { return importConfiguration(platform::settingsFile()).groupId == 1; }));
+        ASSERT_TRUE(waitUntil([] {
+            const auto stored = std::make_unique<ConfigRecord>(importConfiguration(platform::settingsFile()));
+            return stored->groupId == 1 && stored->keyboardMode == 1;
+        }));
         expectStatus({0, "running", "connected"});
         keyboard->write("quit\n");
         EXPECT_EQ(keyboard->wait(), 0);
