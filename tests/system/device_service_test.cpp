@@ -241,6 +241,8 @@ TEST_F(DeviceService, AnUnplugDuringADownloadFailsItAndTheNextApplyMakesTheMemor
         ASSERT_TRUE(exportConfiguration(*record, file("sample.conf")));
         test::Process apply(test::kShell, test::joinErrors(kBin / "zr440ctl", {"apply", file("sample.conf")}));
         ASSERT_TRUE(waitUntil([&] { return lineCount(file("reports.log")) > 50; }));
+        test::Process config(kBin / "zr440ctl", {"listen", std::string(names::kTitleConfig)});
+        ASSERT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleConfig); }));
         keyboard->write(away);
         const std::string said = apply.readAll();
         EXPECT_EQ(apply.wait(), 10);
@@ -250,6 +252,10 @@ TEST_F(DeviceService, AnUnplugDuringADownloadFailsItAndTheNextApplyMakesTheMemor
             << said;
         EXPECT_TRUE(platform::titlePresent(names::kTitleHid)) << "the service is still running";
 
+        // The removal is handled after the download's end: until it has
+        // closed the configuration window, "DevicePlug" may still read 1.
+        for (std::string line = config.readLine(); line != "16 0 0"; line = config.readLine())
+            ASSERT_FALSE(line.empty()) << "the removal closes the configuration window";
         keyboard->write("plug\n");
         ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
         const test::Result again = ctl({"apply"});
