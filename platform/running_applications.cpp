@@ -48,7 +48,7 @@ std::vector<std::string> runningApplications(const fs::path& proc) {
             applicationName({executable.filename().string(), commandName(entry->path()), std::string()});
         if (validApplicationName(name)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return lowered(a) < lowered(b); });
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return lowered(a) < lowered(b); });
     names.erase(std::unique(names.begin(), names.end(), [](const auto& a, const auto& b) { return lowered(a) == lowered(b); }),
                 names.end());
     return names;
