@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <cstdio>
+
 namespace zr::preview {
 namespace {
 
@@ -20,13 +22,14 @@ constexpr int kPreviewPercent = 40;
 std::unique_ptr<QWidget> MakeAutoProfilePreview(const skin::SkinDocuments& documents) {
     const std::filesystem::path settings = (QDir::tempPath() + QStringLiteral("/skin-preview-auto-profiles.ini")).toStdString();
     std::filesystem::remove(settings);
-    updateAutoProfileRules(settings, [](AutoProfileRules& rules) {
+    const FileResult written = updateAutoProfileRules(settings, [](AutoProfileRules& rules) {
         rules.enabled = true;
         rules.otherApplications = 0;
         rules.set("Cyberpunk2077.exe", 2);
         rules.set("steam_app_1091500", 1);
         rules.set("firefox", 0);
     });
+    if (!written) std::fprintf(stderr, "skin-preview: %s\n", written.reason().c_str());
     auto dialog = std::make_unique<tray::CAutoProfileDlg>(
         documents, settings, std::vector<std::string>{"alacritty", "Discord", "eldenring.exe", "firefox", "obs"});
     dialog->ruleList().SetCurSel(0);
