@@ -1,5 +1,6 @@
 #include "tray/auto_profile_dlg.hpp"
 
+#include "config/skin/button_entry.hpp"
 #include "config/skin/caption_table.hpp"
 #include "config/skin/captions.hpp"
 #include "config/skin/control_messages.hpp"
@@ -19,11 +20,8 @@ constexpr int kKeep = 0xFF;  // the menu item that leaves the profile as it is
 constexpr int kButtonTextMargin = 12;
 
 void place(ApplicationListBox& list, const skin::SkinDocuments& documents, QStringView key) {
-    const QStringList numbers = documents.button(kSection, key).split(u',');
-    if (numbers.size() < 4) return;
     // A hair inside the frame the pictures draw around the list.
-    list.setGeometry(QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt())
-                         .adjusted(2, 2, -2, -2));
+    list.setGeometry(skin::ParseButtonEntry(documents.button(kSection, key)).rect().adjusted(2, 2, -2, -2));
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST_F(AutoProfileDlgTest, ListsTheRulesAndOffersOnlyRunningApplicationsWithoutO
     EXPECT_FALSE(dialog->removeButton().isEnabled());
     EXPECT_FALSE(dialog->addButton().isEnabled());
     EXPECT_EQ(dialog->size(), QSize(520, 440));
+    EXPECT_EQ(dialog->ruleList().geometry(), QRect(22, 80, 296, 214));
 }
 
 TEST_F(AutoProfileDlgTest, AddProfileRemoveAndOtherApplicationsAreWrittenToTheFile) {
