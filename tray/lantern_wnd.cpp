@@ -4,6 +4,7 @@
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "platform/launch.hpp"
+#include "platform/running_applications.hpp"
 #include "tray/lantern_texts.hpp"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void
     autoSwitch_->setCheckable(true);
     autoSwitch_->setChecked(autoProfiles_.rules().enabled);
     autoProfiles_.onRulesChanged([this] { autoSwitch_->setChecked(autoProfiles_.rules().enabled); });
+    menu_.addAction(texts.autoRules, this, [this] { OnCommand(kCommandAutoRules); });
     menu_.addSeparator();
     menu_.addAction(texts.exit, this, [this] { OnCommand(kCommandExit); });
     menu_.setDefaultAction(launch);
@@ -66,7 +68,10 @@ CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void
         std::fprintf(stderr, "lantern: this desktop shows no notification area; the tray icon waits for one\n");
 }
 
-CLanternWnd::~CLanternWnd() { trayIcon_.hide(); }
+CLanternWnd::~CLanternWnd() {
+    if (autoProfileDlg_) autoProfileDlg_->close();
+    trayIcon_.hide();
+}
 
 bool CLanternWnd::event(QEvent* event) {
     static constexpr platform::MessageHandler<CLanternWnd> kMessageMap[] = {
@@ -80,6 +85,7 @@ bool CLanternWnd::event(QEvent* event) {
 std::int64_t CLanternWnd::OnClose(const platform::Message&) {
     if (ended_) return 0;
     ended_ = true;
+    if (autoProfileDlg_) autoProfileDlg_->close();
     trayIcon_.hide();
     if (whenEnded_) whenEnded_();
     return 0;
@@ -111,6 +117,20 @@ void CLanternWnd::OnCommand(int id) {
         autoProfiles_.setEnabled(autoSwitch_->isChecked());
         autoSwitch_->setChecked(autoProfiles_.rules().enabled);
     }
+    if (id == kCommandAutoRules) OpenAutoProfiles();
+}
+
+// The dialog exists only while it is open, so the tray holds neither its
+// pictures nor the process list the rest of the time.
+void CLanternWnd::OpenAutoProfiles() {
+    if (autoProfileDlg_ == nullptr) {
+        autoProfileDlg_ = new CAutoProfileDlg(skin::LoadSkinDocuments(programFolder_), platform::settingsFile(),
+                                              platform::runningApplications());
+        autoProfileDlg_->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(autoProfileDlg_, &QDialog::finished, autoProfileDlg_, &QObject::deleteLater);
+        autoProfileDlg_->show();
+    }
+    bringToFront(*autoProfileDlg_);
 }
 
 void CLanternWnd::Launch() {

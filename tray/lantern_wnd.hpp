@@ -2,9 +2,11 @@
 
 #include "platform/qt/message_event.hpp"
 #include "platform/qt/window_title.hpp"
+#include "tray/auto_profile_dlg.hpp"
 #include "tray/auto_profile_watch.hpp"
 
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -29,6 +31,7 @@ public:
     static constexpr int kCommandLaunch = 6001;
     static constexpr int kCommandExit = 6006;
     static constexpr int kCommandAutoSwitch = 6002;
+    static constexpr int kCommandAutoRules = 6003;
 
     // `whenEnded` runs once the window has closed and its icon is gone.
     CLanternWnd(std::filesystem::path programFolder, std::function<void()> whenEnded);
@@ -38,6 +41,7 @@ public:
     const QSystemTrayIcon& trayIcon() const { return trayIcon_; }
     QMenu& menu() { return menu_; }
     const AutoProfileWatch& autoProfiles() const { return autoProfiles_; }
+    CAutoProfileDlg* autoProfileDialog() const { return autoProfileDlg_.data(); }
 
     void OnCommand(int id);
 
@@ -49,6 +53,7 @@ private:
     std::int64_t OnTrayNotify(const platform::Message& message);
     void Launch();
     void Exit();
+    void OpenAutoProfiles();
     QWidget* LastActivePopup();
 
     std::filesystem::path programFolder_;
@@ -58,6 +63,7 @@ private:
     QAction* autoSwitch_ = nullptr;
     QSystemTrayIcon trayIcon_;
     AutoProfileWatch autoProfiles_;
+    QPointer<CAutoProfileDlg> autoProfileDlg_;
     bool ended_ = false;
 };
 

@@ -49,7 +49,7 @@ TEST_F(LanternTest, ShowsTheStringTablesTextsWithLaunchAsTheDefault) {
     EXPECT_EQ(lantern->windowTitle(), "ZR440 Lantern");
     EXPECT_TRUE(lantern->isHidden());
     EXPECT_EQ(lantern->trayIcon().toolTip(), "ZR440 Gaming Keyboard");
-    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"Open ZR440 Settings", "--", "Switch profiles automatically", "--", "Exit"}));
+    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"Open ZR440 Settings", "--", "Switch profiles automatically", "Automatic profiles…", "--", "Exit"}));
     EXPECT_EQ(lantern->menu().defaultAction(), lantern->menu().actions().front());
     EXPECT_FALSE(lantern->trayIcon().icon().isNull());
 }
@@ -57,7 +57,7 @@ TEST_F(LanternTest, ShowsTheStringTablesTextsWithLaunchAsTheDefault) {
 TEST_F(LanternTest, WithoutAStringTableTheTextsAreEmptyAndTheMenuStillWorks) {
     const auto lantern = start();
     EXPECT_TRUE(lantern->trayIcon().toolTip().isEmpty());
-    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"", "--", "", "--", ""}));
+    EXPECT_EQ(menuTexts(lantern->menu()), (QStringList{"", "--", "", "", "--", ""}));
     lantern->menu().actions().front()->trigger();
     EXPECT_TRUE(test::waitUntil([&] { return starts() == "started\n"; }));
 }

@@ -68,6 +68,30 @@ WindowLayout loadingLayout() {
     return layout;
 }
 
+// The rules on the left with the chosen rule's commands below them, the
+// applications running now on the right with Add below them; the profile of
+// every other application across the foot.
+WindowLayout autoProfileLayout() {
+    WindowLayout layout = box(u"AUTO_PROFILE_DLG"_s, u"AutoProfile"_s, {520, 440});
+    layout.controls = {
+        {u"STR_TITLE"_s, {120, 9, 300, 22}, ControlKind::Label, false, {}, {}},
+        {u"STR_RULES"_s, {20, 50, 300, 24}, ControlKind::Label, false, {}, {}},
+        {u"STR_RUNNING"_s, {336, 50, 164, 24}, ControlKind::Label, false, {}, {}},
+        {u"LIST_RULES"_s, {20, 78, 300, 218}, ControlKind::ListArea, false, {}, {}},
+        {u"LIST_RUNNING"_s, {336, 78, 164, 218}, ControlKind::ListArea, false, {}, {}},
+        {u"BUTTON_PROFILE"_s, {20, 306, 150, 30}, ControlKind::DropDown, false, u"The profile of the chosen application"_s,
+         {}},
+        {u"BUTTON_REMOVE"_s, {230, 306, 90, 30}, ControlKind::Push, false, u"Remove the chosen application's rule"_s, {}},
+        {u"BUTTON_ADD"_s, {336, 306, 164, 30}, ControlKind::Push, false, u"Give the chosen program a profile"_s, {}},
+        {u"STR_OTHER"_s, {20, 348, 190, 30}, ControlKind::Label, false, {}, {}},
+        {u"BUTTON_OTHER"_s, {210, 348, 220, 30}, ControlKind::DropDown, false,
+         u"The profile when no rule names the application in front"_s, {}},
+        {u"BUTTON_CLOSE"_s, {410, 398, 90, 30}, ControlKind::Push, false, u"Close this window"_s, {}},
+    };
+    layout.ornaments = {{OrnamentKind::Separator, {20, 388, 480, 1}}};
+    return layout;
+}
+
 WindowLayout progressLayout() {
     WindowLayout layout;
     layout.section = u"PROGRESS_PIC"_s;

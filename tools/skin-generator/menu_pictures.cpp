@@ -43,6 +43,7 @@ const MenuLook kMenus[] = {
     {"DO_ModeOptionLight", 150, 4, 11, 0},      // 25% .. 100%
     {"DownList_1_", 170, 9, 10, 0b1110},        // functions of G1..G12; web, system and office open lists
     {"DownList_2_", 160, 17, 10, 0},            // the longest list: office, 17 functions
+    {"AP_ProfileList", 224, 4, 11, 0},          // leave as it is, profiles 1 .. 3
 };
 
 int pictureHeight(const MenuLook& menu) { return menu.rows * kRowHeight + 2 * kInset; }

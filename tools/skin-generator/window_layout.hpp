@@ -107,6 +107,7 @@ WindowLayout switchKeyLayout();
 WindowLayout loadReadLayout();
 WindowLayout loadFinishLayout();
 WindowLayout loadingLayout();
+WindowLayout autoProfileLayout();
 // The progress picture of the loading box, placed at kProgressPlace in it.
 WindowLayout progressLayout();
 inline constexpr QPoint kProgressPlace{15, 100};

@@ -25,7 +25,8 @@ std::vector<WindowLayout> windowLayouts() {
     using namespace winskin;
     return {mainWindowLayout(), macroManageLayout(), keyAssignLayout(),      lightOptionLayout(),
             demoOptionLayout(), macroEditLayout(),   macroDelayEditLayout(), switchKeyLayout(),
-            loadReadLayout(),   loadFinishLayout(),  loadingLayout(),        progressLayout()};
+            loadReadLayout(),   loadFinishLayout(),  loadingLayout(),        progressLayout(),
+            autoProfileLayout()};
 }
 
 bool complain(const QString& path) {
