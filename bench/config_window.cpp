@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -205,5 +207,37 @@ void BM_EffectPreviewCpu(benchmark::State& state) {
     state.counters["target_percent"] = 5;
 }
 BENCHMARK(BM_EffectPreviewCpu)->Arg(3)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The floor the breathing preview is measured against: a bare widget that
+// repaints the same keyboard picture every 150 ms.
+void BM_BareAnimationCpu(benchmark::State& state) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "bench_config_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    const auto documents = skin::LoadSkinDocuments(kBin);
+    QImage picture(QString::fromStdString(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_NORMAL").string()));
+    struct Bare : QWidget {
+        QImage shown;
+        void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, shown); }
+    } bare;
+    bare.shown = picture;
+    bare.resize(picture.size());
+    bare.show();
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &bare, [&] { bare.update(); });
+    ticks.start(150);
+    double percent = 0;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QTest::qWait(5000);
+        percent = 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
+    }
+    state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
