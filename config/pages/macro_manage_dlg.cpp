@@ -96,10 +96,19 @@ void CMacroManageDlg::Refresh() {
 
 void CMacroManageDlg::showFunction(int g, int code) {
     skin::CBitmapBtn& field = button(g);
-    field.SetText(FunctionText(documents_, code), kTextMargin, true);
+    field.SetText(functionText(code), kTextMargin, true);
     setChecked(picture(g), code != kFunctionStandard);
     const bool macro = g < kMacroKeys && code == kFunctionMacro;
     field.SetTooltip(macro ? MacroSlotName(group_->macros[g]) : QString());
+}
+
+const QString& CMacroManageDlg::functionText(int code) {
+    const auto index = static_cast<std::size_t>(code & 0xFF);
+    if (!functionTextRead_[index]) {
+        functionTexts_[index] = FunctionText(documents_, code & 0xFF);
+        functionTextRead_[index] = true;
+    }
+    return functionTexts_[index];
 }
 
 void CMacroManageDlg::setChecked(skin::CBitmapBtn& control, bool checked) {
@@ -147,12 +156,12 @@ void CMacroManageDlg::openMenu(int g) {
     // Once the menu goes, the key under the mouse lights instead of the chosen one.
     menuGone_ = connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_); });
     if (g < kMacroKeys) {
-        for (const int code : kTopItems) menu.AppendItem(FunctionText(documents_, code), static_cast<std::uint32_t>(code));
+        for (const int code : kTopItems) menu.AppendItem(functionText(code), static_cast<std::uint32_t>(code));
         for (const SubList& list : kSubLists)
             for (int code = list.first; code <= list.last; ++code)
-                menu.AddSubItem(list.index, FunctionText(documents_, code), static_cast<std::uint32_t>(code));
+                menu.AddSubItem(list.index, functionText(code), static_cast<std::uint32_t>(code));
     } else {
-        for (const int code : kExtraKeyItems) menu.AppendItem(FunctionText(documents_, code), static_cast<std::uint32_t>(code));
+        for (const int code : kExtraKeyItems) menu.AppendItem(functionText(code), static_cast<std::uint32_t>(code));
     }
 
     // Opens below the button, or above it when it would leave the screen.

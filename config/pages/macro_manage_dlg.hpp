@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -63,6 +64,8 @@ private:
     void showFunction(int g, int code);
     void setChecked(skin::CBitmapBtn& control, bool checked);
     int gKeyOf(std::int64_t handle, bool& isPicture) const;
+    // The text of a function, read from the string document once per page.
+    const QString& functionText(int code);
 
     const skin::SkinDocuments& documents_;
     skin::MenuSlot& menus_;
@@ -76,6 +79,8 @@ private:
     // Where the mouse was last seen over the page; off the screen once it left.
     QPoint pointer_;
     QMetaObject::Connection menuGone_;
+    std::array<QString, 256> functionTexts_;
+    std::bitset<256> functionTextRead_;
 
     static const platform::MessageHandler<CMacroManageDlg> kMessages[3];
 };
