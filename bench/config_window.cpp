@@ -174,14 +174,28 @@ double processCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The window in this process on the effects page, playing effect 3 (breathing)
-// or 4 (chase) for five seconds.
-void BM_EffectPreviewCpu(benchmark::State& state) {
+// One application for the whole run, drawing off the screen.
+void startOffscreenApplication() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "bench_config_window";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+}
+
+// The share of a CPU this process uses over five seconds of its event loop.
+double cpuPercentOverFiveSeconds() {
+    const double before = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(5000);
+    return 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
+}
+
+// The window in this process on the effects page, playing effect 3 (breathing)
+// or 4 (chase) for five seconds.
+void BM_EffectPreviewCpu(benchmark::State& state) {
+    startOffscreenApplication();
     test::ConfigHarness harness;
     auto record = std::make_unique<ConfigRecord>();
     setDefaults(*record);
@@ -196,13 +210,7 @@ void BM_EffectPreviewCpu(benchmark::State& state) {
         return;
     }
     double percent = 0;
-    for (auto _ : state) {
-        const double before = processCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(5000);
-        percent = 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
-    }
+    for (auto _ : state) percent = cpuPercentOverFiveSeconds();
     state.counters["cpu_percent"] = percent;
     state.counters["target_percent"] = 5;
 }
@@ -211,11 +219,7 @@ BENCHMARK(BM_EffectPreviewCpu)->Arg(3)->Arg(4)->Unit(benchmark::kSecond)->Iterat
 // The floor the breathing preview is measured against: a bare widget that
 // repaints the same keyboard picture every 150 ms.
 void BM_BareAnimationCpu(benchmark::State& state) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "bench_config_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    startOffscreenApplication();
     const auto documents = skin::LoadSkinDocuments(kBin);
     QImage picture(QString::fromStdString(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_NORMAL").string()));
     struct Bare : QWidget {
@@ -229,13 +233,7 @@ void BM_BareAnimationCpu(benchmark::State& state) {
     QObject::connect(&ticks, &QTimer::timeout, &bare, [&] { bare.update(); });
     ticks.start(150);
     double percent = 0;
-    for (auto _ : state) {
-        const double before = processCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(5000);
-        percent = 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
-    }
+    for (auto _ : state) percent = cpuPercentOverFiveSeconds();
     state.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
