@@ -1,7 +1,10 @@
 // The configuration program's main window: the start of the program up to
 // its first painted frame and its memory (as a real process), the CPU an
-// idle window uses, and the CPU the breathing and chase previews cost.
+// idle window uses and how often it wakes on each page (on an X display),
+// and the CPU the breathing and chase previews cost.
+#include "bench/wake_ups.hpp"
 #include "config/config_dlg.hpp"
+#include "config/skin/button_entry.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
 #include "platform/endpoint.hpp"
@@ -9,10 +12,14 @@
 #include "tests/support/config_harness.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/virtual_x_server.hpp"
+#include "tests/support/wait_until.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -124,6 +131,42 @@ void BM_ConfigIdleCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfigIdleCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The window on an X display, shown on one page by a click on its tab and
+// then left alone, the mouse away from it, for ten seconds.
+void BM_ConfigIdleWakeUps(benchmark::State& state) {
+    static constexpr std::u16string_view kTabs[] = {u"BUTTON_MACRO", u"BUTTON_ASSIGN", u"BUTTON_LIGHT", u"BUTTON_DEMO"};
+    ProgramRig rig;
+    test::VirtualXServer server;
+    const auto xdotool = test::findOnPath("xdotool");
+    if (!rig.connected || !server.display() || !xdotool) return state.SkipWithError("no settings file, Xvfb or xdotool");
+    ::setenv("DISPLAY", server.display()->c_str(), 1);
+    ::unsetenv("QT_QPA_PLATFORM");
+    auto config = startConfig();
+    std::string window;
+    test::waitUntil([&] {
+        window = test::run(*xdotool, {"search", "--onlyvisible", "--name", "ZR440 Gaming Keyboard"}).out;
+        return !window.empty();
+    });
+    if (window.empty()) return state.SkipWithError("no window");
+    window = window.substr(0, window.find('\n'));
+    const auto documents = skin::LoadSkinDocuments(kBin);
+    const auto page = static_cast<std::size_t>(state.range(0));
+    const QPoint tab = skin::ParseButtonEntry(documents.button(u"MAIN", QStringView(kTabs[page]))).rect().center();
+    test::run(*xdotool, {"mousemove", "--window", window, std::to_string(tab.x()), std::to_string(tab.y()), "click", "1",
+                         "mousemove", "0", "0"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    long wakes = 0;
+    for (auto _ : state) {
+        const long before = bench::wakeUps(config->pid());
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        wakes = bench::wakeUps(config->pid()) - before;
+    }
+    stopConfig(*config);
+    state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
+    state.counters["target"] = 0;
+}
+BENCHMARK(BM_ConfigIdleWakeUps)->DenseRange(0, 3)->Unit(benchmark::kSecond)->Iterations(1);
+
 double processCpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -131,14 +174,28 @@ double processCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The window in this process on the effects page, playing effect 3 (breathing)
-// or 4 (chase) for five seconds.
-void BM_EffectPreviewCpu(benchmark::State& state) {
+// One application for the whole run, drawing off the screen.
+void startOffscreenApplication() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "bench_config_window";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+}
+
+// The share of a CPU this process uses over five seconds of its event loop.
+double cpuPercentOverFiveSeconds() {
+    const double before = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(5000);
+    return 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
+}
+
+// The window in this process on the effects page, playing effect 3 (breathing)
+// or 4 (chase) for five seconds.
+void BM_EffectPreviewCpu(benchmark::State& state) {
+    startOffscreenApplication();
     test::ConfigHarness harness;
     auto record = std::make_unique<ConfigRecord>();
     setDefaults(*record);
@@ -153,16 +210,32 @@ void BM_EffectPreviewCpu(benchmark::State& state) {
         return;
     }
     double percent = 0;
-    for (auto _ : state) {
-        const double before = processCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QTest::qWait(5000);
-        percent = 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
-    }
+    for (auto _ : state) percent = cpuPercentOverFiveSeconds();
     state.counters["cpu_percent"] = percent;
     state.counters["target_percent"] = 5;
 }
 BENCHMARK(BM_EffectPreviewCpu)->Arg(3)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The floor the breathing preview is measured against: a bare widget that
+// repaints the same keyboard picture every 150 ms.
+void BM_BareAnimationCpu(benchmark::State& state) {
+    startOffscreenApplication();
+    const auto documents = skin::LoadSkinDocuments(kBin);
+    QImage picture(QString::fromStdString(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_NORMAL").string()));
+    struct Bare : QWidget {
+        QImage shown;
+        void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, shown); }
+    } bare;
+    bare.shown = picture;
+    bare.resize(picture.size());
+    bare.show();
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &bare, [&] { bare.update(); });
+    ticks.start(150);
+    double percent = 0;
+    for (auto _ : state) percent = cpuPercentOverFiveSeconds();
+    state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "config/window_placement.hpp"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zr::config {
@@ -106,15 +107,11 @@ void CKeyboardDlg::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
 }
 
-void CKeyboardDlg::paintEvent(QPaintEvent*) {
+void CKeyboardDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (level_ <= 0 || lit_.isNull()) {
-        painter.drawImage(0, 0, background_);
-        return;
-    }
-    QImage canvas = background_.convertToFormat(QImage::Format_RGB32);
-    skin::AddLight(canvas, lit_, skin::OverlayAlpha(level_));
-    painter.drawImage(0, 0, canvas);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), background_, area);
+    if (level_ > 0) skin::PaintLight(painter, area, lit_, skin::OverlayAlpha(level_), dimmedLight_);
 }
 
 // A press on the picture between the keys drags the main window.

@@ -79,6 +79,7 @@ private:
     QImage over_;
     QImage unlit_;
     QImage lit_;
+    QImage dimmedLight_;
     std::array<std::unique_ptr<skin::CBitmapBtnEx>, skin::kKeyCount> keys_;
     bool animating_ = false;
     int level_ = 0;

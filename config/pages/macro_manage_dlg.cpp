@@ -4,10 +4,9 @@
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
 
-#include <QCursor>
 #include <QPainter>
 #include <QScreen>
-#include <QTimerEvent>
+#include <QMouseEvent>
 
 #include <cstring>
 #include <memory>
@@ -32,18 +31,22 @@ constexpr SubList kSubLists[] = {{1, 49, 57}, {2, 65, 67}, {3, 81, 97}};
 
 bool isGroupItem(int code) { return code == 48 || code == 64 || code == 80; }
 
+// No screen reaches this far, so nothing lies under it.
+constexpr QPoint kNowhere(-32000, -32000);
+
 QRect onScreen(const QWidget& control) { return {control.mapToGlobal(QPoint(0, 0)), control.size()}; }
 
 }  // namespace
 
-const platform::MessageHandler<CMacroManageDlg> CMacroManageDlg::kMessages[2] = {
+const platform::MessageHandler<CMacroManageDlg> CMacroManageDlg::kMessages[3] = {
     {msg::kCommand, &CMacroManageDlg::onCommand},
     {msg::kMenuChoice, &CMacroManageDlg::onMenuChoice},
+    {msg::kMouseMove, &CMacroManageDlg::onMouseMove},
 };
 
 CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::MenuSlot& menus,
                                  MacroEditorRun editMacro, QWidget* parent)
-    : QWidget(parent), documents_(documents), menus_(menus), editMacro_(std::move(editMacro)) {
+    : QWidget(parent), documents_(documents), menus_(menus), editMacro_(std::move(editMacro)), pointer_(kNowhere) {
     setObjectName(QStringLiteral("MACRO_MANAGE"));
     skin_ = skin::SkinWindow(*this, documents, kSection, skin::Shape::None);
     // A G-key lights only by its checked state: at rest and hovered it shows the background.
@@ -58,10 +61,12 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
         field.setObjectName(QStringLiteral("BUTTON_G") + number);
         badge.setObjectName(QStringLiteral("PIC_G") + number);
     }
-    hoverTimer_.start(kHoverPeriod, this);
+    // The keys pass their moves on as messages; the page's own come as events.
+    setMouseTracking(true);
 }
 
-CMacroManageDlg::~CMacroManageDlg() = default;
+// The open menu is a child of the page and goes with it, after this part of the page.
+CMacroManageDlg::~CMacroManageDlg() { disconnect(menuGone_); }
 
 bool CMacroManageDlg::event(QEvent* event) {
     return platform::dispatchMessage(*this, kMessages, event) || QWidget::event(event);
@@ -91,10 +96,19 @@ void CMacroManageDlg::Refresh() {
 
 void CMacroManageDlg::showFunction(int g, int code) {
     skin::CBitmapBtn& field = button(g);
-    field.SetText(FunctionText(documents_, code), kTextMargin, true);
+    field.SetText(functionText(code), kTextMargin, true);
     setChecked(picture(g), code != kFunctionStandard);
     const bool macro = g < kMacroKeys && code == kFunctionMacro;
     field.SetTooltip(macro ? MacroSlotName(group_->macros[g]) : QString());
+}
+
+const QString& CMacroManageDlg::functionText(int code) {
+    const auto index = static_cast<std::size_t>(code & 0xFF);
+    if (!functionTextRead_[index]) {
+        functionTexts_[index] = FunctionText(documents_, code & 0xFF);
+        functionTextRead_[index] = true;
+    }
+    return functionTexts_[index];
 }
 
 void CMacroManageDlg::setChecked(skin::CBitmapBtn& control, bool checked) {
@@ -139,13 +153,15 @@ void CMacroManageDlg::openMenu(int g) {
     menu.textAlign = 0;
     menu.textMargin = kTextMargin;
     menu.maxRows = 17;
+    // Once the menu goes, the key under the mouse lights instead of the chosen one.
+    menuGone_ = connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_); });
     if (g < kMacroKeys) {
-        for (const int code : kTopItems) menu.AppendItem(FunctionText(documents_, code), static_cast<std::uint32_t>(code));
+        for (const int code : kTopItems) menu.AppendItem(functionText(code), static_cast<std::uint32_t>(code));
         for (const SubList& list : kSubLists)
             for (int code = list.first; code <= list.last; ++code)
-                menu.AddSubItem(list.index, FunctionText(documents_, code), static_cast<std::uint32_t>(code));
+                menu.AddSubItem(list.index, functionText(code), static_cast<std::uint32_t>(code));
     } else {
-        for (const int code : kExtraKeyItems) menu.AppendItem(FunctionText(documents_, code), static_cast<std::uint32_t>(code));
+        for (const int code : kExtraKeyItems) menu.AppendItem(functionText(code), static_cast<std::uint32_t>(code));
     }
 
     // Opens below the button, or above it when it would leave the screen.
@@ -205,13 +221,20 @@ void CMacroManageDlg::UpdateHover(QPoint screenPoint) {
     }
 }
 
-void CMacroManageDlg::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != hoverTimer_.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    // A hidden page has nothing under the mouse to light.
-    if (isVisible()) UpdateHover(QCursor::pos());
+std::int64_t CMacroManageDlg::onMouseMove(const platform::Message& message) {
+    pointer_ = msg::unpackPoint(message.lParam);
+    UpdateHover(pointer_);
+    return 0;
+}
+
+void CMacroManageDlg::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->globalPosition().toPoint();
+    UpdateHover(pointer_);
+}
+
+void CMacroManageDlg::leaveEvent(QEvent*) {
+    pointer_ = kNowhere;
+    UpdateHover(pointer_);
 }
 
 void CMacroManageDlg::paintEvent(QPaintEvent*) {

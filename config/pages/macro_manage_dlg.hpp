@@ -8,10 +8,10 @@
 #include "platform/message.hpp"
 #include "platform/qt/message_event.hpp"
 
-#include <QBasicTimer>
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -24,11 +24,11 @@ using MacroEditorRun = std::function<bool(MacroSlot& copy, QWidget* parent)>;
 // profile, each with its function. A click opens the function menu of the
 // key: G1..G12 take any function (MACRO opens the macro editor on a copy of
 // the slot), G13..G17 only STANDARD or DISABLED. The keys can be edited only
-// in game mode. A timer lights the key under the mouse.
+// in game mode. The key under the mouse lights up, following the moves the
+// page and its keys see, so an idle page runs no timer.
 class CMacroManageDlg : public QWidget {
 public:
     static constexpr int kGKeys = 17;
-    static constexpr int kHoverPeriod = 200;  // ms, timer 532
 
     CMacroManageDlg(const skin::SkinDocuments& documents, skin::MenuSlot& menus, MacroEditorRun editMacro,
                     QWidget* parent = nullptr);
@@ -40,7 +40,7 @@ public:
     void SetGameMode(bool gameMode);
     // Shows every G-key's function.
     void Refresh();
-    // One tick of the hover feedback, for the cursor at `screenPoint`.
+    // The hover feedback for the cursor at `screenPoint`.
     void UpdateHover(QPoint screenPoint);
 
     // The function of G-key g (0..16).
@@ -53,15 +53,19 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     std::int64_t onCommand(const platform::Message& message);
     std::int64_t onMenuChoice(const platform::Message& message);
+    std::int64_t onMouseMove(const platform::Message& message);
     void openMenu(int g);
     void showFunction(int g, int code);
     void setChecked(skin::CBitmapBtn& control, bool checked);
     int gKeyOf(std::int64_t handle, bool& isPicture) const;
+    // The text of a function, read from the string document once per page.
+    const QString& functionText(int code);
 
     const skin::SkinDocuments& documents_;
     skin::MenuSlot& menus_;
@@ -72,9 +76,13 @@ private:
     GroupBlock* group_ = nullptr;
     bool gameMode_ = true;
     int selected_ = -1;
-    QBasicTimer hoverTimer_;
+    // Where the mouse was last seen over the page; off the screen once it left.
+    QPoint pointer_;
+    QMetaObject::Connection menuGone_;
+    std::array<QString, 256> functionTexts_;
+    std::bitset<256> functionTextRead_;
 
-    static const platform::MessageHandler<CMacroManageDlg> kMessages[2];
+    static const platform::MessageHandler<CMacroManageDlg> kMessages[3];
 };
 
 }  // namespace zr::config

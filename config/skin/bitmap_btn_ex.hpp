@@ -15,6 +15,11 @@ constexpr int OverlayAlpha(int lightLevel) { return std::clamp(lightLevel, 0, 10
 // channel gains lit × alpha / 255, up to 255. The light never darkens.
 void AddLight(QImage& canvas, const QImage& lit, int alpha);
 
+// Paints the same light over what `painter` already drew in `area`, through
+// the painter's own compositing: `scratch` holds the dimmed lit picture
+// between frames, so a frame allocates nothing.
+void PaintLight(QPainter& painter, const QRect& area, const QImage& lit, int alpha, QImage& scratch);
+
 // A skinned button that can show a light over itself: its lit picture
 // blended over its unlit one with the strength `lightLevel`. Used by the key
 // buttons of the keyboard picture and by the lighting pages.

@@ -533,23 +533,17 @@ TEST_F(ConfigDlgTest, AfterAScreenIsRemovedTheWindowAndItsBoxesAreCentredAgain) 
     EXPECT_TRUE(QTest::qWaitFor(centred, 5000));
 }
 
-// An idle window on the macro page runs no timer at all.
-// Only the macro page's hover feedback runs, every 200 ms.
-TEST_F(ConfigDlgTest, TheIdleMacroPageRunsNoTimerButItsHoverFeedback) {
+// An idle window runs no timer at all, on every page.
+TEST_F(ConfigDlgTest, AnIdleWindowRunsNoTimerOnAnyPage) {
     start();
-    harness.showPage(3);
-    harness.showPage(0);
     const auto* dispatcher = QAbstractEventDispatcher::instance();
-    std::vector<QObject*> objects{&window()};
-    for (QObject* child : window().findChildren<QObject*>()) objects.push_back(child);
-    for (QObject* object : objects) {
-        const auto timers = dispatcher->registeredTimers(object);
-        if (object == &window().macroPage()) {
-            ASSERT_EQ(timers.size(), 1);
-            EXPECT_EQ(timers.front().interval, CMacroManageDlg::kHoverPeriod);
-            continue;
-        }
-        EXPECT_TRUE(timers.isEmpty()) << object->metaObject()->className();
+    for (const int page : {3, 0, 1, 2}) {
+        harness.showPage(page);
+        std::vector<QObject*> objects{&window()};
+        for (QObject* child : window().findChildren<QObject*>()) objects.push_back(child);
+        for (QObject* object : objects)
+            EXPECT_TRUE(dispatcher->registeredTimers(object).isEmpty())
+                << "page " << page << ": " << object->metaObject()->className();
     }
 }
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstdlib>
 #include <vector>
 
 namespace zr::config {
@@ -148,6 +148,37 @@ TEST_F(KeyboardDlgTest, TheLitPictureIsBlendedAtMostAtOpacity170) {
     EXPECT_NEAR(qRed(shown), added(qRed(background.pixel(at)), qRed(lit.pixel(at))), 2);
     EXPECT_NEAR(qGreen(shown), added(qGreen(background.pixel(at)), qGreen(lit.pixel(at))), 2);
     EXPECT_NEAR(qBlue(shown), added(qBlue(background.pixel(at)), qBlue(lit.pixel(at))), 2);
+}
+
+// Every pixel of the breathing picture at every level, against the blend done
+// by hand: each channel gains lit × alpha / 255 and saturates (±1 for rounding).
+TEST_F(KeyboardDlgTest, EveryLevelOfTheBreathingLooksAsTheBlendByHand) {
+    QImage background;
+    QImage lit;
+    skin::LoadSkinImage(skin.documents.picturePath(u"KEYBOARD_DLG", u"MAIN_NORMAL"), background);
+    skin::LoadSkinImage(skin.documents.picturePath(u"KEYBOARD_DLG", u"MAIN_LIGHT_100"), lit);
+    background = background.convertToFormat(QImage::Format_RGB32);
+    lit = lit.convertToFormat(QImage::Format_RGB32);
+    keyboard.setAnimation(true);
+    for (int tick = 0; tick < 10; ++tick) {
+        keyboard.AnimationStep();
+        const int alpha = skin::OverlayAlpha(keyboard.level());
+        const QImage shown = keyboard.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), background.size());
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb under = background.pixel(x, y);
+                const QRgb over = x < lit.width() && y < lit.height() ? lit.pixel(x, y) : 0;
+                const QRgb out = shown.pixel(x, y);
+                const auto added = [alpha](int a, int b) { return std::min(255, a + b * alpha / 255); };
+                worst = std::max({worst, std::abs(qRed(out) - added(qRed(under), qRed(over))),
+                                  std::abs(qGreen(out) - added(qGreen(under), qGreen(over))),
+                                  std::abs(qBlue(out) - added(qBlue(under), qBlue(over)))});
+            }
+        }
+        EXPECT_LE(worst, 1) << "level " << keyboard.level();
+    }
 }
 
 }  // namespace

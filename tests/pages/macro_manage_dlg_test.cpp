@@ -186,6 +186,37 @@ TEST_F(MacroManageTest, TheKeyUnderTheMouseOrWithTheOpenMenuLightsUp) {
     EXPECT_FALSE(page->button(kG3).checked);
 }
 
+// The feedback follows the moves the keys pass on and the page's own, and
+// clears when the mouse leaves the page or a closed menu leaves it elsewhere.
+TEST_F(MacroManageTest, TheHoverFeedbackFollowsTheMouseEvents) {
+    const auto settle = [&] { QCoreApplication::sendPostedEvents(page.get(), platform::MessageEvent::kType); };
+    QTest::mouseMove(&page->button(kG3), QPoint(4, 4));
+    settle();
+    EXPECT_TRUE(page->button(kG3).checked);
+    EXPECT_TRUE(page->picture(kG3).checked);
+
+    QMouseEvent overPage(QEvent::MouseMove, QPointF(1, 1), page->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page.get(), &overPage);
+    EXPECT_FALSE(page->button(kG3).checked);
+    EXPECT_FALSE(page->picture(kG3).checked);
+
+    QTest::mouseMove(&page->picture(5), QPoint(2, 2));
+    settle();
+    EXPECT_TRUE(page->button(5).checked);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(page.get(), &leave);
+    EXPECT_FALSE(page->button(5).checked);
+
+    click(page->button(kG3));
+    ASSERT_NE(menus.menu(), nullptr);
+    QCoreApplication::sendEvent(page.get(), &leave);
+    EXPECT_TRUE(page->button(kG3).checked);
+    menus.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page->button(kG3).checked);
+}
+
 TEST_F(MacroManageTest, AMenuThatWouldLeaveTheScreenOpensAboveItsButton) {
     const QRect area = window.screen()->availableGeometry();
     QWidget& field = page->button(5);
