@@ -149,6 +149,7 @@ void CConfigDlg::createButtons() {
                                1, 0, -1);
         button(entry.which).pressShift = entry.pressShift;
     }
+    for (const MainButton page : kPageButtons) button(page).SetAccessRole(skin::AccessRole::PageTab);
 }
 
 // Every page of the main window is made here, once, and placed where it shows.

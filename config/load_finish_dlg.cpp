@@ -6,6 +6,7 @@
 #include "config/skin/create_skin_button.hpp"
 #include "config/skin/skin_fonts.hpp"
 #include "config/skin/skin_image.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "config/window_placement.hpp"
 #include "core/names.hpp"
 
@@ -60,6 +61,8 @@ bool CLoadFinishDlg::event(QEvent* event) {
 
 void CLoadFinishDlg::SetText(const QString& text) {
     text_ = text;
+    // A box is read by its message: its title names it to the other programs only.
+    setAccessibleName(skin::SpokenText(text));
     update();
 }
 

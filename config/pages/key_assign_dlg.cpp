@@ -65,6 +65,12 @@ void CKeyAssignDlg::createControls() {
                                QStringLiteral("BTN_KEY_CONTENT_") + number, images, this, false, 1);
     }
     skin::CreateSkinButton(osd_, documents_, kSection, u"BTN_OSD", images, this, false, 1);
+    reflectLabel_.SetAccessRole(skin::AccessRole::StaticText);
+    osdLabel_.SetAccessRole(skin::AccessRole::StaticText);
+    mode_.SetAccessRole(skin::AccessRole::ComboBox);
+    osd_.SetAccessRole(skin::AccessRole::CheckBox);
+    for (skin::CBitmapBtn& check : check_) check.SetAccessRole(skin::AccessRole::CheckBox);
+    for (skin::CBitmapBtn& content : content_) content.SetAccessRole(skin::AccessRole::ComboBox);
 }
 
 bool CKeyAssignDlg::event(QEvent* event) {

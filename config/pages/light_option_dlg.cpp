@@ -44,6 +44,10 @@ CLightOptionDlg::CLightOptionDlg(const skin::SkinDocuments& documents, skin::Men
     skin::CreateSkinButton(record_, documents_, kSection, u"BTN_RECORD", images, this, false, 0);
     skin::CreateSkinButton(light_, documents_, kSection, u"BTN_LIGHT", images, this, false, 0);
     record_.toggle = true;
+    modeLabel_.SetAccessRole(skin::AccessRole::StaticText);
+    areaLabel_.SetAccessRole(skin::AccessRole::StaticText);
+    mode_.SetAccessRole(skin::AccessRole::ComboBox);
+    light_.SetAccessRole(skin::AccessRole::ComboBox);
     setRecordCaption();
 }
 

@@ -109,6 +109,7 @@ void CMacroEditDlg::createControls() {
     create(delete_, u"BUTTON_DELETE");
     record_.toggle = true;
     checkTime_.toggle = true;
+    for (skin::CBitmapBtn& mode : modes_) mode.JoinRadioGroup();
     name_.textAlign = 1;
     record_.textAlign = 0;
     setRecordCaption(false);

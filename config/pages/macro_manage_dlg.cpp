@@ -59,6 +59,7 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
                                kTextMargin);
         skin::CreateSkinButton(badge, documents, kSection, QStringLiteral("PIC_G") + number, images, this, false, 1);
         field.setObjectName(QStringLiteral("BUTTON_G") + number);
+        field.SetAccessRole(skin::AccessRole::ComboBox);
         badge.setObjectName(QStringLiteral("PIC_G") + number);
     }
     // The keys pass their moves on as messages; the page's own come as events.

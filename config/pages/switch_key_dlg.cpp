@@ -6,6 +6,7 @@
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
 #include "config/skin/skin_fonts.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "config/window_placement.hpp"
 #include "core/key_code_table.hpp"
 #include "core/names.hpp"
@@ -42,6 +43,9 @@ CSwitchKeyDlg::CSwitchKeyDlg(const skin::SkinDocuments& documents, KeyNames& key
 
     const skin::ImageSet images = skin_.buttonImages();
     skin::CreateSkinButton(key_, documents_, kSection, u"BUTTON_SWITCH_KEY", images, this);
+    // Its title names it to the other programs; people read the request it makes.
+    setAccessibleName(skin::SpokenText(documents_.string(kSection, u"STR_SWITCH_KEY")));
+    key_.purpose = documents_.string(kSection, u"STR_SWITCH_KEY");
     for (auto [button, key] : {std::pair{&ok_, u"BUTTON_OK"}, {&cancel_, u"BUTTON_CANCEL"}, {&reset_, u"BUTTON_RESET"}}) {
         skin::CreateSkinButton(*button, documents_, kSection, key, images, this);
         button->pressShift = true;

@@ -3,6 +3,7 @@
 #include "config/skin/control_messages.hpp"
 #include "config/skin/mask_region.hpp"
 #include "config/skin/skin_fonts.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "config/skin/skin_image.hpp"
 #include "config/skin/skin_window.hpp"
 #include "platform/qt/message_event.hpp"
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <span>
@@ -29,6 +31,11 @@ std::int64_t keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
+bool isEnterKey(const QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 Qt::Alignment horizontal(int textAlign) {
     if (textAlign == 0) return Qt::AlignLeft;
     if (textAlign == 1) return Qt::AlignHCenter;
@@ -39,10 +46,34 @@ Qt::Alignment horizontal(int textAlign) {
 
 CBitmapBtn::CBitmapBtn(QWidget* parent) : QAbstractButton(parent) {
     setMouseTracking(true);
-    // Clicked, but never reached by Tab: the buttons are not operated from the keyboard.
-    setFocusPolicy(Qt::ClickFocus);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { platform::sendMessage(parentWidget(), msg::kCommand, msg::kButtonClicked, platform::handleOf(this)); });
+    setFocusPolicy(Qt::StrongFocus);
+    InstallSkinAccessibility();
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (toggle)
+            flipToggle();
+        else
+            platform::sendMessage(parentWidget(), msg::kCommand, msg::kButtonClicked, platform::handleOf(this));
+    });
+}
+
+AccessRole CBitmapBtn::accessRole() const {
+    if (accessRole_ != AccessRole::Automatic) return accessRole_;
+    return toggle ? AccessRole::CheckBox : AccessRole::PushButton;
+}
+
+void CBitmapBtn::SetAccessRole(AccessRole role) {
+    accessRole_ = role;
+    setFocusPolicy(role == AccessRole::StaticText ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void CBitmapBtn::JoinRadioGroup() {
+    if (accessRole_ == AccessRole::Automatic) accessRole_ = AccessRole::RadioButton;
+}
+
+void CBitmapBtn::flipToggle() {
+    checked = !checked;
+    update();
+    platform::sendMessage(parentWidget(), msg::kCommand, msg::kToggleReleased, platform::handleOf(this));
 }
 
 CBitmapBtn::~CBitmapBtn() = default;
@@ -146,6 +177,18 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
 void CBitmapBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DrawItem(painter);
+    // Only a focus the keyboard moved is shown, so the mouse sees the skin as it always was.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) drawFocusRing(painter);
+}
+
+// A dark ring inside a light one: whatever the skin's colour under it, one
+// of the two stands out from it by far more than 3:1.
+void CBitmapBtn::drawFocusRing(QPainter& painter) const {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void CBitmapBtn::setHover(int hover) {
@@ -214,14 +257,32 @@ void CBitmapBtn::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     setDown(false);
-    checked = !checked;
-    update();
     event->accept();
-    platform::sendMessage(parentWidget(), msg::kCommand, msg::kToggleReleased, platform::handleOf(this));
+    flipToggle();
 }
 
-void CBitmapBtn::keyPressEvent(QKeyEvent* event) { event->accept(); }
-void CBitmapBtn::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+// Space is the platform's own press (down on press, click on release);
+// Enter clicks at once. Other keys go on to the window (Tab, Escape, arrows).
+void CBitmapBtn::keyPressEvent(QKeyEvent* event) {
+    if (accessRole() == AccessRole::StaticText) {
+        event->ignore();
+        return;
+    }
+    if (isEnterKey(*event)) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void CBitmapBtn::keyReleaseEvent(QKeyEvent* event) {
+    if (accessRole() == AccessRole::StaticText) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(event);
+}
 
 void CBitmapBtn::timerEvent(QTimerEvent* event) {
     if (event->timerId() != repeatTimer_.timerId()) {
@@ -239,6 +300,7 @@ int SelectInGroup(std::int64_t chosen, std::span<CBitmapBtn* const> buttons, int
     const int position = static_cast<int>(found - buttons.begin());
     for (CBitmapBtn* button : buttons) {
         if (button == nullptr) continue;
+        button->JoinRadioGroup();
         const bool want = button == *found;
         if (button->checked != want) {
             button->checked = want;

@@ -14,12 +14,17 @@
 
 namespace zr::skin {
 
+// What assistive technology is told a skinned button is.
+enum class AccessRole { Automatic, PushButton, RadioButton, CheckBox, PageTab, ComboBox, StaticText, MenuItem };
+
 // The clickable control of every skinned window: a button that shows one of
 // four pictures cut from its parent's backgrounds, optionally with a text.
 // It reports to its parent with command messages (lParam = its handle):
 // code 0 for a click, 23 for a toggle release, 122 for each auto-repeat tick,
 // high word 0xFF for the right button; and it posts every mouse move over it
-// to the parent in screen coordinates. Keys do nothing.
+// to the parent in screen coordinates. Tab reaches it and Space or Enter
+// press it like the left button; a focus ring shows while the keyboard moved
+// the focus there.
 class CBitmapBtn : public QAbstractButton {
 public:
     explicit CBitmapBtn(QWidget* parent = nullptr);
@@ -37,6 +42,16 @@ public:
     void SetTooltip(const QString& text);
     // Shapes the button by a mask picture; shows "error" and stays rectangular when it gives no shape.
     void SetShapeFromFile(const std::filesystem::path& path);
+
+    // A check box for toggles, a push button otherwise, unless the owner says what it is.
+    AccessRole accessRole() const;
+    // Static text takes no keyboard focus: it is read, not operated.
+    void SetAccessRole(AccessRole role);
+    // A member of a radio group reads as a radio button unless its owner named another role.
+    void JoinRadioGroup();
+    // What the button is for, when its text does not say it: a picture-only
+    // control, or a field whose text is its current value. Empty: the tooltip.
+    QString purpose;
 
     bool hovered() const { return hover_ != 0; }
     // The font of the text: `faceName`, `textHeight`, `textWeight`.
@@ -79,6 +94,10 @@ protected:
     int hover_ = 0;
 
 private:
+    // A toggle's click: flips `checked` and tells the parent (23), for the
+    // mouse and for a programmatic click alike.
+    void flipToggle();
+    void drawFocusRing(QPainter& painter) const;
     void postMoveToParent(QPoint globalPosition, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void setHover(int hover);
 
@@ -90,6 +109,7 @@ private:
     int textMargin_ = 0;
     bool marginFromLeft_ = true;
     QBasicTimer repeatTimer_;
+    AccessRole accessRole_ = AccessRole::Automatic;
 };
 
 // Makes the button whose handle is `chosen` the only checked one of the

@@ -123,6 +123,7 @@ void CBmpMenu::Open() {
         button->setGeometry(rect);
         button->SetPictures(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], rect);
         button->textAlign = textAlign;
+        button->SetAccessRole(AccessRole::MenuItem);
         button->SetText(items_[static_cast<std::size_t>(row)].text, textMargin, true);
         buttons_.push_back(std::move(button));
     }
@@ -136,6 +137,7 @@ void CBmpMenu::Open() {
         extra_->setGeometry(0, rows_ * itemHeight + 1, std::max(0, width - sideInset), std::max(0, itemHeight));
         extra_->SetPictures(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], last);
         extra_->textAlign = 1;
+        extra_->SetAccessRole(AccessRole::MenuItem);
         extra_->SetText(documents_.string(u"BUTTONPAGE", u"MACRO_SHORTCUT"), 0, true);
         windowHeight += itemHeight;
     }
@@ -166,6 +168,12 @@ std::int64_t CBmpMenu::onCommand(const platform::Message& message) {
         const BMPMENUINFO& item = items_[static_cast<std::size_t>(row)];
         if (!item.hasSubItems)
             platform::postMessage(owner_, msg::kMenuChoice, msg::makeLong(parentIndex, row), msg::makeLong(0, item.id));
+        // The mouse opened it on the way to the click; a click from the
+        // keyboard or assistive technology comes without that move.
+        else if (!item.submenuOpen) {
+            if (submenu_) closeSubmenu();
+            openSubmenuFor(row);
+        }
         break;
     }
     return 0;

@@ -15,7 +15,10 @@ void CreateSkinButton(CBitmapBtn& button, const SkinDocuments& documents, QStrin
     button.SetPictures(images.normal, images.hover, images.pressed, images.disabled, rect);
     button.toggle = entry.toggle;
     button.SetTooltip(entry.tooltip);
-    if (caption) button.SetText(documents.string(section, key), margin, true);
+    if (caption)
+        button.SetText(documents.string(section, key), margin, true);
+    else
+        button.purpose = documents.string(section, key);
     button.textAlign = alignment;
     if (textHeight != -1) button.textHeight = textHeight;
     button.show();

@@ -366,16 +366,17 @@ TEST_F(ConfigDlgTest, OutOfRangeValuesFromTheServiceAreIgnored) {
     }
 }
 
+// Enter presses the focused control like a click (so Enter on OK applies and
+// closes); Escape and an Enter that no control takes leave the window open.
 TEST_F(ConfigDlgTest, EscapeEnterAndTheRightButtonWorkNoControl) {
     start();
     harness.click(MainButton::Game);
     for (const MainButton which : {MainButton::Reset, MainButton::Cancel, MainButton::Apply})
         QTest::mouseClick(&window().button(which), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(window().workingCopy().keyboardMode, 1);
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        QTest::keyClick(&window(), key);
-        QTest::keyClick(&window().button(MainButton::Ok), key);
-    }
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(&window(), key);
+    for (const MainButton which : {MainButton::Ok, MainButton::Cancel, MainButton::Close})
+        QTest::keyClick(&window().button(which), Qt::Key_Escape);
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(storedRecord() == *defaultRecord());
 }

@@ -15,6 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace zr::skin {
 namespace {
 
@@ -189,11 +194,35 @@ TEST_F(ButtonTest, ReportsClicksTogglesAndTheRightButtonToItsParent) {
     EXPECT_EQ(commandsFrom(button), (std::vector<std::int64_t>{msg::kToggleReleased, msg::kToggleReleased}));
 }
 
-TEST_F(ButtonTest, KeysDoNothing) {
+// The keyboard and a programmatic click reach the parent exactly as the
+// left button does; other keys stay with the window.
+TEST_F(ButtonTest, SpaceEnterAndClickPressLikeTheMouse) {
+    const std::vector<std::pair<const char*, std::function<void(CBitmapBtn&)>>> presses{
+        {"Space", [](CBitmapBtn& b) { QTest::keyClick(&b, Qt::Key_Space); }},
+        {"Return", [](CBitmapBtn& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+        {"keypad Enter", [](CBitmapBtn& b) { QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"click()", [](CBitmapBtn& b) { b.click(); }},
+    };
+    for (const auto& [how, press] : presses) {
+        for (const bool toggle : {false, true}) {
+            SCOPED_TRACE(std::string(how) + (toggle ? " on a toggle" : " on a push button"));
+            CBitmapBtn button;
+            place(button);
+            button.toggle = toggle;
+            button.setFocus();
+            window.received.clear();
+            press(button);
+            EXPECT_EQ(commandsFrom(button),
+                      (std::vector<std::int64_t>{toggle ? msg::kToggleReleased : msg::kButtonClicked}));
+            EXPECT_EQ(button.checked, toggle);
+        }
+    }
     CBitmapBtn button;
     place(button);
     button.setFocus();
-    for (const auto key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Select}) QTest::keyClick(&button, key);
+    window.received.clear();
+    for (const auto key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A}) QTest::keyClick(&button, key);
+    QTest::keyClick(&button, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(commandsFrom(button).empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 namespace zr::skin {
@@ -228,6 +229,27 @@ TEST_F(MenuTest, TheSlotHoldsOneMenuAtATime) {
     CBmpMenu& empty = openMenu(0);
     empty.Open();
     EXPECT_EQ(empty.rows(), 0);
+}
+
+
+// Assistive technology presses a row without moving the mouse over it first.
+TEST_F(MenuTest, PressingARowWithSubItemsOpensItsSubmenuAndReportsNothing) {
+    CBmpMenu& menu = openMenu(3);
+    menu.AddSubItem(1, QStringLiteral("Sub"), 1);
+    menu.AddSubItem(2, QStringLiteral("Other"), 2);
+    menu.Open();
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(menu.rowButton(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::MenuItem);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Item 1"));
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_NE(menu.openSubmenu(), nullptr);
+    EXPECT_EQ(menu.openSubmenu()->items().front().text, QStringLiteral("Sub"));
+    menu.rowButton(2)->click();
+    ASSERT_NE(menu.openSubmenu(), nullptr);
+    EXPECT_EQ(menu.openSubmenu()->items().front().text, QStringLiteral("Other"));
+    QTest::qWait(20);
+    EXPECT_TRUE(owner.withNumber(msg::kMenuChoice).empty());
 }
 
 }  // namespace
