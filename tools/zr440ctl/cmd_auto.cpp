@@ -8,25 +8,6 @@
 namespace zr::ctl {
 namespace {
 
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 void printRules(const AutoProfileRules& rules) {
     std::cout << "automatic profiles: " << (rules.enabled ? "on" : "off") << "\n";
     std::cout << "other applications: "

@@ -65,6 +65,10 @@ bool parseInteger(const std::string& text, long long& value);
 // Imports a configuration file into the settings file; says why it cannot.
 int importIntoSettings(const std::string& file);
 
+// TEXT as a JSON string: quoted, with quotes, backslashes and control
+// characters escaped.
+std::string jsonString(std::string_view text);
+
 int runStatus(Args args);
 int runExport(Args args);
 int runImport(Args args);
