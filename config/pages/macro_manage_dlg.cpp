@@ -67,7 +67,12 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
 }
 
 // The open menu is a child of the page and goes with it, after this part of the page.
-CMacroManageDlg::~CMacroManageDlg() { disconnect(menuGone_); }
+CMacroManageDlg::~CMacroManageDlg() {
+    // Menus are children: the base class's destructor deletes them, when this
+    // page can no longer take their last signal. Every menu opened so far,
+    // not only the latest, must let go of it.
+    for (const skin::CBmpMenu* menu : findChildren<skin::CBmpMenu*>()) disconnect(menu, nullptr, this, nullptr);
+}
 
 bool CMacroManageDlg::event(QEvent* event) {
     return platform::dispatchMessage(*this, kMessages, event) || QWidget::event(event);
@@ -155,7 +160,7 @@ void CMacroManageDlg::openMenu(int g) {
     menu.textMargin = kTextMargin;
     menu.maxRows = 17;
     // Once the menu goes, the key under the mouse lights instead of the chosen one.
-    menuGone_ = connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_); });
+    connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_); });
     if (g < kMacroKeys) {
         for (const int code : kTopItems) menu.AppendItem(functionText(code), static_cast<std::uint32_t>(code));
         for (const SubList& list : kSubLists)

@@ -78,7 +78,6 @@ private:
     int selected_ = -1;
     // Where the mouse was last seen over the page; off the screen once it left.
     QPoint pointer_;
-    QMetaObject::Connection menuGone_;
     std::array<QString, 256> functionTexts_;
     std::bitset<256> functionTextRead_;
 

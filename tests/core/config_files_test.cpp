@@ -102,7 +102,8 @@ TEST(ConfigFiles, ImportNamesTheMacroKeysWhoseDamagedValuesItReset) {
     auto kept = std::make_unique<ConfigRecord>(*record);
     for (const auto& [g, i] : {std::pair{0, 2}, {1, 11}, {2, 0}}) kept->groups[g].macros[i] = imported->groups[g].macros[i];
     EXPECT_TRUE(*imported == *kept) << "everything but the damaged keys as the file says";
-    EXPECT_EQ(imported->groups[0].macros[2].function, kFunctionStandard);
+    const std::int32_t reset = imported->groups[0].macros[2].function;  // a packed field, copied before comparing
+    EXPECT_EQ(reset, kFunctionStandard);
 
     // A file that holds every value whole, or leaves keys out, resets nothing.
     writeBytes(path, "\xFF\xFE");
