@@ -1,9 +1,12 @@
 // The headless Wayland session that the desktop journeys run in, shown with
 // the real programs: the keyboard plugs in and the tray item registers with
-// swaybar's watcher, Config maps a window, the virtual pointer and keyboard
+// swaybar's watcher, Config maps a window and a click on G1's field opens its
+// menu, an X client maps through XWayland, the virtual pointer and keyboard
 // reach a window at the places and with the characters they mean, and grim
-// takes the screen. The picture goes to build/screenshots/desktop/.
+// takes the screen. The pictures go to build/screenshots/desktop/.
+#include "config/skin/button_entry.hpp"
 #include "core/names.hpp"
+#include "core/xml_document.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 #include "support/wayland_session.hpp"
@@ -21,12 +24,30 @@ namespace {
 namespace fs = std::filesystem;
 using test::waitUntil;
 
+// Where the macro page sits in the main window.
+constexpr int kMacroPageLeft = 37, kMacroPageTop = 106;
+
+QImage pictureOf(const std::string& png) {
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+    return image;
+}
+
 class WaylandSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const auto why = test::WaylandSession::unavailable()) GTEST_SKIP() << *why;
         session_.emplace(environment_);
         ASSERT_TRUE(session_->running()) << session_->error();
+    }
+
+    // The whole screen as PNG bytes, also kept as `name`.png.
+    std::string shoot(const std::string& name) const {
+        const std::string png = session_->screenshot();
+        const fs::path shots = fs::path(ZR_BIN_DIR).parent_path() / "screenshots/desktop";
+        fs::create_directories(shots);
+        test::writeBytes(shots / (name + ".png"), png);
+        return png;
     }
 
     test::TempEnvironment environment_;
@@ -42,9 +63,40 @@ TEST_F(WaylandSessionTest, TheSuiteRunsInItAndInputReachesItsWindows) {
     EXPECT_TRUE(waitUntil([&] { return !session_->trayItems().empty(); })) << "lantern's item never registered";
 
     const auto config = session_->start(programs / "Config");
-    std::optional<test::SessionWindow> main;
-    EXPECT_TRUE(waitUntil([&] { return (main = session_->window(std::string(names::kTitleConfig))).has_value(); }))
-        << "Config mapped no window";
+    const auto main = session_->settledWindow(std::string(names::kTitleConfig));
+    ASSERT_TRUE(main) << "Config mapped no window";
+    shoot("wayland-config");
+
+    // Game mode, then G1's drop-down menu: the screen changes once the click
+    // is taken (the pointer rests on the field first, so that its hover look
+    // is no change). A click that comes while the window still settles goes
+    // unanswered, so the steps repeat.
+    XmlDocument buttons;
+    ASSERT_TRUE(buttons.load(programs / "Buttons.xml"));
+    const auto centre = [&](std::string_view section, std::string_view key, QPoint offset) {
+        const QRect rect = skin::ParseButtonEntry(QString::fromStdU16String(buttons.lookupText(section, key))).rect();
+        return rect.center() + offset + QPoint(main->rect.x, main->rect.y);
+    };
+    const auto moveTo = [&](QPoint at) {
+        return session_->input("move " + std::to_string(at.x()) + ' ' + std::to_string(at.y()));
+    };
+    const QPoint game = centre("MAIN", "BUTTON_GAME", {});
+    const QPoint g1 = centre("MACRO_MANAGE", "BUTTON_G1", {kMacroPageLeft, kMacroPageTop});
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        ASSERT_TRUE(moveTo(game) && session_->input("click left") && moveTo(g1));
+        const QImage before = pictureOf(session_->screenshot());
+        ASSERT_TRUE(session_->input("click left"));
+        opened = waitUntil([&] { return pictureOf(session_->screenshot()) != before; }, 2000);
+    }
+    EXPECT_TRUE(opened) << "the click on G1's field changed nothing";
+    shoot("wayland-menu");
+
+    // X clients find XWayland through DISPLAY; it starts with the first of them.
+    const auto xClient = session_->start(session_->reachable(ZR_TEST_WINDOW), {"xclient", "X client"});
+    const auto xWindow = session_->settledWindow("xclient");
+    ASSERT_TRUE(xWindow);
+    EXPECT_EQ(xWindow->shell, "xwayland");
 
     // The pointer lands where it was sent, in the window's own coordinates;
     // typed text arrives with its shifted characters through the keymap sent.
@@ -61,13 +113,7 @@ TEST_F(WaylandSessionTest, TheSuiteRunsInItAndInputReachesItsWindows) {
     }
     EXPECT_EQ(line, "text Hello, World! zy@");
 
-    const std::string shot = session_->screenshot();
-    QImage image;
-    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(shot.data()), static_cast<int>(shot.size()), "PNG"));
-    EXPECT_EQ(image.size(), QSize(session_->options().width, session_->options().height));
-    const fs::path shots = fs::path(ZR_BIN_DIR).parent_path() / "screenshots/desktop";
-    fs::create_directories(shots);
-    test::writeBytes(shots / "wayland-session.png", shot);
+    EXPECT_EQ(pictureOf(shoot("wayland-session")).size(), QSize(session_->options().width, session_->options().height));
 }
 
 }  // namespace
