@@ -6,7 +6,7 @@
 namespace zr::platform {
 
 std::unique_ptr<ActiveWindow> connectActiveWindow() {
-    if (auto wayland = ForeignToplevelWindow::connect()) return std::make_unique<ForeignToplevelWindow>(std::move(*wayland));
+    if (auto wayland = connectForeignToplevelWindow()) return wayland;
     if (auto x11 = X11ActiveWindow::connect()) return std::make_unique<X11ActiveWindow>(std::move(*x11));
     return nullptr;
 }

@@ -20,9 +20,7 @@ namespace {
 // The version whose events the listeners below all handle.
 constexpr std::uint32_t kManagerVersion = 3;
 
-}  // namespace
-
-struct ForeignToplevelWindow::Connection {
+struct Connection {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     zwlr_foreign_toplevel_manager_v1* manager = nullptr;
@@ -79,34 +77,20 @@ struct ForeignToplevelWindow::Connection {
         title, appId, output, output, state, done, closed, parent};
 };
 
-std::optional<ForeignToplevelWindow> ForeignToplevelWindow::connect() {
-    // libwayland would fall back to "wayland-0": a session without the
-    // variable is no Wayland session, whatever socket lies around.
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    if (!name || !*name) return std::nullopt;
-    auto connection = std::make_unique<Connection>();
-    connection->display = wl_display_connect(nullptr);
-    if (!connection->display) return std::nullopt;
-    connection->registry = wl_display_get_registry(connection->display);
-    wl_registry_add_listener(connection->registry, &Connection::kRegistryListener, connection.get());
-    // The first answer lists the globals; the second brings the toplevels
-    // that exist now, each with its app id and states.
-    if (wl_display_roundtrip(connection->display) < 0 || !connection->manager) return std::nullopt;
-    if (wl_display_roundtrip(connection->display) < 0) return std::nullopt;
-    return ForeignToplevelWindow(std::move(connection));
-}
+class ForeignToplevelWindow final : public ActiveWindow {
+public:
+    explicit ForeignToplevelWindow(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
-ForeignToplevelWindow::ForeignToplevelWindow(std::unique_ptr<Connection> connection)
-    : connection_(std::move(connection)) {}
-ForeignToplevelWindow::ForeignToplevelWindow(ForeignToplevelWindow&&) noexcept = default;
-ForeignToplevelWindow& ForeignToplevelWindow::operator=(ForeignToplevelWindow&&) noexcept = default;
-ForeignToplevelWindow::~ForeignToplevelWindow() = default;
+    int fd() const override { return wl_display_get_fd(connection_->display); }
+    bool takeEvents() override;
+    bool broken() const override {
+        return connection_->finished || wl_display_get_error(connection_->display) != 0;
+    }
+    ActiveApplication current() const override { return applicationOfAppId(connection_->tracker.activeAppId()); }
 
-int ForeignToplevelWindow::fd() const { return wl_display_get_fd(connection_->display); }
-
-bool ForeignToplevelWindow::broken() const {
-    return connection_->finished || wl_display_get_error(connection_->display) != 0;
-}
+private:
+    std::unique_ptr<Connection> connection_;
+};
 
 // Reads only what is there: the caller's loop woke it because the socket
 // was readable, and a second call finds nothing and returns at once.
@@ -130,8 +114,23 @@ bool ForeignToplevelWindow::takeEvents() {
     return connection_->tracker.active() != activeBefore || connection_->tracker.activeAppId() != appIdBefore;
 }
 
-ActiveApplication ForeignToplevelWindow::current() const {
-    return applicationOfAppId(connection_->tracker.activeAppId());
+}  // namespace
+
+std::unique_ptr<ActiveWindow> connectForeignToplevelWindow() {
+    // libwayland would fall back to "wayland-0": a session without the
+    // variable is no Wayland session, whatever socket lies around.
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (!name || !*name) return nullptr;
+    auto connection = std::make_unique<Connection>();
+    connection->display = wl_display_connect(nullptr);
+    if (!connection->display) return nullptr;
+    connection->registry = wl_display_get_registry(connection->display);
+    wl_registry_add_listener(connection->registry, &Connection::kRegistryListener, connection.get());
+    // The first answer lists the globals; the second brings the toplevels
+    // that exist now, each with its app id and states.
+    if (wl_display_roundtrip(connection->display) < 0 || !connection->manager) return nullptr;
+    if (wl_display_roundtrip(connection->display) < 0) return nullptr;
+    return std::make_unique<ForeignToplevelWindow>(std::move(connection));
 }
 
 }  // namespace zr::platform
