@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -148,6 +149,10 @@ std::optional<std::string> SeatKeymap::pendingChange() {
 
 std::optional<std::string> readKeymapFile(int fd, std::size_t size) {
     if (fd < 0 || size == 0) return std::nullopt;
+    // Reading a mapping past the end of its file kills the program.
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || file.st_size < 0 || static_cast<std::size_t>(file.st_size) < size)
+        return std::nullopt;
     void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapped == MAP_FAILED) return std::nullopt;
     const char* bytes = static_cast<const char*>(mapped);

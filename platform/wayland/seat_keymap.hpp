@@ -34,7 +34,7 @@ private:
 
 // The keymap file as the compositor hands it over: `size` bytes of text,
 // ending in a NUL, in a file that may only be mapped, not read. Nothing when
-// it cannot be mapped or holds no text.
+// it cannot be mapped, is shorter than `size`, or holds no text.
 std::optional<std::string> readKeymapFile(int fd, std::size_t size);
 
 }  // namespace zr::platform::wayland

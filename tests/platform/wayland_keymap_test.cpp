@@ -50,6 +50,7 @@ TEST(CompositorKeymapText, GermanKeymapNamesTheKeyInTheYPositionZ) {
     ASSERT_EQ(::write(fd, german.c_str(), german.size() + 1), static_cast<ssize_t>(german.size() + 1));
     const std::optional<std::string> read = wayland::readKeymapFile(fd, german.size() + 1);
     EXPECT_FALSE(wayland::readKeymapFile(fd, 0));
+    EXPECT_FALSE(wayland::readKeymapFile(fd, german.size() + 1 + 8192));  // more than the file holds
     ::close(fd);
     EXPECT_FALSE(wayland::readKeymapFile(-1, 10));
     ASSERT_TRUE(read);
