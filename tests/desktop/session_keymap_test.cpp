@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zr {
 namespace {
 
@@ -15,9 +17,16 @@ TEST(WaylandSessionKeymap, KeyNamesFollowTheSessionsGermanKeyboard) {
     ASSERT_TRUE(session.running()) << session.error();
     ASSERT_FALSE(session.display().empty());
 
-    const test::Result probe = session.run(session.reachable(ZR_KEYMAP_PROBE));
-    EXPECT_EQ(probe.code, 0);
-    EXPECT_EQ(probe.out, "ZY\n");  // the keys in the places of the US Y and Z
+    // The keys in the places of the US Y and Z, as a program of the desktop
+    // names them and as one does without an X server, where only the
+    // compositor can tell the layout.
+    const std::string probe = session.reachable(ZR_KEYMAP_PROBE).string();
+    const test::Result asStarted = session.run(probe);
+    EXPECT_EQ(asStarted.code, 0);
+    EXPECT_EQ(asStarted.out, "ZY\n");
+    const test::Result withoutX = session.run("env", {"-u", "DISPLAY", "-u", "XKB_DEFAULT_LAYOUT", probe});
+    EXPECT_EQ(withoutX.code, 0);
+    EXPECT_EQ(withoutX.out, "ZY\n");
 }
 
 }  // namespace
