@@ -26,6 +26,7 @@ PawlLibrary::PawlLibrary(const std::filesystem::path& programFolder) {
         resolve(module_, "installmousehook", installmousehook);
         resolve(module_, "removemousehook", removemousehook);
         resolve(module_, "enablehook", enablehook);
+        resolve(module_, "capturestatus", capturestatus);
     }
     if (platform::debugOutputRequested()) platform::writeStandardError("LoadPawlDll\n");
 }
@@ -41,6 +42,7 @@ void PawlLibrary::release() {
     installmousehook = nullptr;
     removemousehook = nullptr;
     enablehook = nullptr;
+    capturestatus = nullptr;
     if (module_ != nullptr) ::dlclose(module_);
     module_ = nullptr;
 }

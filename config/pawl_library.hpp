@@ -5,14 +5,16 @@
 namespace zr::config {
 
 // The keyboard-hook library "Pawl.so" of the program folder, loaded for the
-// life of one dialog, with its five entry points. An entry point that could
-// not be resolved stays empty, and without the library all five are: the
-// dialog works on, but no keystroke arrives.
+// life of one dialog, with its five entry points and capturestatus, which
+// tells what the installed hook listens to. An entry point that could not be
+// resolved stays empty, and without the library all are: the dialog works
+// on, but no keystroke arrives.
 class PawlLibrary {
 public:
     using InstallHook = int (*)(void* window);
     using RemoveHook = int (*)();
     using EnableHook = int (*)(int enable);
+    using CaptureStatus = int (*)();
 
     // Loads the library and resolves the entry points; writes the debug line
     // "LoadPawlDll\n" whether that worked or not.
@@ -33,6 +35,7 @@ public:
     InstallHook installmousehook = nullptr;
     RemoveHook removemousehook = nullptr;
     EnableHook enablehook = nullptr;
+    CaptureStatus capturestatus = nullptr;
 
 private:
     void* module_ = nullptr;

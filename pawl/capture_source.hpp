@@ -2,8 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 namespace zr::pawl {
 
@@ -21,19 +19,13 @@ public:
 
 enum class SourceKind { X11, Evdev, Focus };
 
-// The sources to try, in order: the one named by `forced` ("x11", "evdev" or
-// "focus") alone; otherwise XInput2 raw events unless the session is a
-// Wayland one (where an X server sees only its own clients' keys), then the
-// readable evdev keyboards, then the keys typed into the program's windows.
-std::vector<SourceKind> sourceOrder(std::string_view forced, bool waylandSession);
-
 // Each gives nothing when its source cannot run here.
 std::unique_ptr<CaptureSource> openX11Capture(KeySink sink);
 std::unique_ptr<CaptureSource> openEvdevCapture(KeySink sink);
 // Must be called on the Qt loop's thread; the sink is called there too.
 std::unique_ptr<CaptureSource> openFocusCapture(KeySink sink);
 
-// The first source of `order` that runs.
-std::unique_ptr<CaptureSource> openCapture(const std::vector<SourceKind>& order, const KeySink& sink);
+// The source of that kind feeding `sink`; nothing when it cannot run here.
+std::unique_ptr<CaptureSource> openSource(SourceKind kind, const KeySink& sink);
 
 }  // namespace zr::pawl

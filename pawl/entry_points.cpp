@@ -2,6 +2,8 @@
 
 #include "pawl/hook.hpp"
 
+#include <QGuiApplication>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -21,9 +23,12 @@ std::string_view environment(const char* name) {
 }
 
 // ZR440_PAWL_SOURCE picks one capture source ("x11", "evdev" or "focus").
-std::vector<zr::pawl::SourceKind> configuredOrder() {
-    const bool wayland = environment("XDG_SESSION_TYPE") == "wayland" || !environment("WAYLAND_DISPLAY").empty();
-    return zr::pawl::sourceOrder(environment("ZR440_PAWL_SOURCE"), wayland);
+zr::pawl::CaptureSetting configuredSetting() {
+    zr::pawl::CaptureSetting setting;
+    setting.forced = environment("ZR440_PAWL_SOURCE");
+    setting.waylandSession = environment("XDG_SESSION_TYPE") == "wayland" || !environment("WAYLAND_DISPLAY").empty();
+    setting.waylandWindows = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return setting;
 }
 
 }  // namespace
@@ -31,7 +36,7 @@ std::vector<zr::pawl::SourceKind> configuredOrder() {
 extern "C" {
 
 __attribute__((visibility("default"))) int installhook(void* window) {
-    return theHook().install(static_cast<QObject*>(window), configuredOrder()) ? 1 : 0;
+    return theHook().install(static_cast<QObject*>(window), configuredSetting()) ? 1 : 0;
 }
 
 __attribute__((visibility("default"))) int removehook(void) {
@@ -48,4 +53,6 @@ __attribute__((visibility("default"))) int enablehook(int enable) {
     theHook().enable(enable != 0);
     return 1;
 }
+
+__attribute__((visibility("default"))) int capturestatus(void) { return theHook().status(); }
 }

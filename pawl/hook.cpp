@@ -2,10 +2,13 @@
 
 #include "pawl/key_message.hpp"
 #include "pawl/pawl.h"
+#include "platform/debug_output.hpp"
 #include "platform/qt/message_event.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QStringList>
+#include <QVariant>
 
 namespace zr::pawl {
 namespace {
@@ -37,21 +40,39 @@ private:
     const std::atomic<bool>& enabled_;
 };
 
+// The library is loaded afresh for each dialog, so what it has said is
+// remembered by the application object, which lives as long as the program.
+void sayOnce(const std::string& notice) {
+    if (notice.empty()) return;
+    QCoreApplication* application = QCoreApplication::instance();
+    constexpr const char* kSaid = "zr440PawlNotices";
+    QStringList said = application->property(kSaid).toStringList();
+    const QString text = QString::fromStdString(notice);
+    if (said.contains(text)) return;
+    said.append(text);
+    application->setProperty(kSaid, said);
+    platform::writeStandardError(notice);
+}
+
 }  // namespace
 
 Hook::~Hook() { remove(); }
 
-bool Hook::install(QObject* window, const std::vector<SourceKind>& order) {
+bool Hook::install(QObject* window, const CaptureSetting& setting) {
     remove();
     if (window == nullptr || QCoreApplication::instance() == nullptr) return false;
     relay_ = std::make_unique<Relay>(window, enabled_);
     QObject* relay = relay_.get();
     const std::atomic<bool>* enabled = &enabled_;
-    source_ = openCapture(order, [relay, enabled](int linuxKey, bool pressed) {
+    const KeySink sink = [relay, enabled](int linuxKey, bool pressed) {
         if (!*enabled) return;
         if (const std::optional<KeyMessage> key = keyMessage(linuxKey, pressed))
             QCoreApplication::postEvent(relay, std::make_unique<KeystrokeEvent>(*key).release());
-    });
+    };
+    CaptureChoice choice = chooseCapture(setting, [&sink](SourceKind kind) { return openSource(kind, sink); });
+    status_ = captureStatus(setting, choice);
+    sayOnce(captureNotice(setting, choice));
+    source_ = std::move(choice.source);
     if (!source_) {
         relay_.reset();
         return false;
@@ -62,6 +83,7 @@ bool Hook::install(QObject* window, const std::vector<SourceKind>& order) {
 
 void Hook::remove() {
     enabled_ = false;
+    status_ = kCaptureNone;
     source_.reset();
     relay_.reset();
 }

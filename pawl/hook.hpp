@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pawl/capture_source.hpp"
+#include "pawl/capture_choice.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -24,17 +24,22 @@ public:
     ~Hook();
 
     // Delivers to `window` from now on, enabled, replacing an earlier
-    // installation. False when no Qt loop runs or no source works.
-    bool install(QObject* window, const std::vector<SourceKind>& order);
+    // installation, from the first source of the setting's order that
+    // works; a source that could not is named on standard error, once for
+    // the life of the program's Qt application. False when no Qt loop runs
+    // or no source works.
+    bool install(QObject* window, const CaptureSetting& setting);
     void remove();
     void enable(bool on);
 
     bool installed() const { return source_ != nullptr; }
+    CaptureStatus status() const { return status_; }
 
 private:
     std::atomic<bool> enabled_{false};
     std::unique_ptr<QObject> relay_;
     std::unique_ptr<CaptureSource> source_;
+    CaptureStatus status_ = kCaptureNone;
 };
 
 }  // namespace zr::pawl

@@ -1,38 +1,13 @@
 #include "platform/xkb_keyboard_layout.hpp"
 
 #include "core/table_keyboard_layout.hpp"
+#include "platform/xkb_keymap_feed.hpp"
 
-#include <xcb/xcb.h>
-// The XKB protocol header names a field "explicit", which C++ reserves.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit xcb_explicit
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
-#include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
-
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace zr::platform {
 namespace {
-
-template <typename T, void (*Free)(T*)>
-struct Deleter {
-    void operator()(T* p) const { Free(p); }
-};
-using Context = std::unique_ptr<xkb_context, Deleter<xkb_context, xkb_context_unref>>;
-using Keymap = std::unique_ptr<xkb_keymap, Deleter<xkb_keymap, xkb_keymap_unref>>;
-using State = std::unique_ptr<xkb_state, Deleter<xkb_state, xkb_state_unref>>;
-using Connection = std::unique_ptr<xcb_connection_t, Deleter<xcb_connection_t, xcb_disconnect>>;
 
 // Linux key codes become X key codes by adding 8.
 constexpr xkb_keycode_t kXKeycodeOffset = 8;
@@ -65,111 +40,16 @@ std::u16string utf16Of(char32_t c) {
 
 bool isPrintable(char32_t c) { return c >= 0x20 && !(c >= 0x7F && c < 0xA0); }
 
-// A connection to the X server's keyboard, told by the server when its keymap
-// or its group changes; nothing when there is no display or no XKB.
-class XKeyboard {
-public:
-    static std::unique_ptr<XKeyboard> open() {
-        Connection connection(xcb_connect(nullptr, nullptr));
-        if (xcb_connection_has_error(connection.get())) return nullptr;
-        std::uint8_t firstEvent = 0;
-        if (!xkb_x11_setup_xkb_extension(connection.get(), XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                         XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
-                                         nullptr, nullptr, &firstEvent, nullptr)) {
-            return nullptr;
-        }
-        const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection.get());
-        if (device < 0) return nullptr;
-        if (!selectChanges(connection.get(), device)) return nullptr;
-        return std::unique_ptr<XKeyboard>(new XKeyboard(std::move(connection), device, firstEvent));
-    }
-
-    Keymap keymap(xkb_context* context) const {
-        return Keymap(xkb_x11_keymap_new_from_device(context, connection_.get(), device_, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    }
-
-    xkb_layout_index_t group(xkb_keymap* keymap) const {
-        State state(xkb_x11_state_new_from_device(keymap, connection_.get(), device_));
-        return state ? xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
-    }
-
-    struct Changes {
-        bool keymap = false;
-        bool group = false;
-        xkb_layout_index_t newGroup = 0;
-    };
-
-    // Reads what the server has reported since the last call, without waiting.
-    Changes pendingChanges() {
-        Changes changes;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_.get())) {
-            readEvent(*event, changes);
-            std::free(event);
-        }
-        return changes;
-    }
-
-private:
-    XKeyboard(Connection connection, std::int32_t device, std::uint8_t firstEvent)
-        : connection_(std::move(connection)), device_(device), firstEvent_(firstEvent) {}
-
-    // Only keymap and group changes: modifier changes would arrive with every
-    // key press and pile up between two names.
-    static bool selectChanges(xcb_connection_t* connection, std::int32_t device) {
-        constexpr std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
-                                         XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
-        constexpr std::uint16_t mapParts =
-            XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
-            XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-            XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-        constexpr std::uint16_t groupParts =
-            XCB_XKB_STATE_PART_GROUP_BASE | XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
-        xcb_xkb_select_events_details_t details{};
-        details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
-        details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
-        details.affectState = groupParts;
-        details.stateDetails = groupParts;
-        const xcb_void_cookie_t cookie = xcb_xkb_select_events_aux_checked(
-            connection, static_cast<xcb_xkb_device_spec_t>(device), events, 0, 0, mapParts, mapParts, &details);
-        xcb_generic_error_t* error = xcb_request_check(connection, cookie);
-        std::free(error);
-        return error == nullptr;
-    }
-
-    void readEvent(const xcb_generic_event_t& event, Changes& changes) const {
-        if ((event.response_type & 0x7F) != firstEvent_) return;
-        // Every XKB event starts with the same header: type, XKB type, sequence, time, device.
-        static_assert(sizeof(xcb_xkb_state_notify_event_t) <= sizeof(xcb_generic_event_t));
-        xcb_xkb_state_notify_event_t header;
-        std::memcpy(&header, &event, sizeof header);
-        if (header.deviceID != device_) return;
-        switch (header.xkbType) {
-            case XCB_XKB_NEW_KEYBOARD_NOTIFY:
-            case XCB_XKB_MAP_NOTIFY: changes.keymap = true; break;
-            case XCB_XKB_STATE_NOTIFY:
-                changes.group = true;
-                changes.newGroup = header.group;
-                break;
-            default: break;
-        }
-    }
-
-    Connection connection_;
-    std::int32_t device_;
-    std::uint8_t firstEvent_;
-};
-
 class XkbKeyboardLayout final : public KeyboardLayout {
 public:
-    XkbKeyboardLayout(Context context, Keymap keymap, std::unique_ptr<XKeyboard> server)
-        : context_(std::move(context)), server_(std::move(server)) {
-        useKeymap(std::move(keymap));
-        if (server_) group_ = server_->group(keymap_.get());
+    XkbKeyboardLayout(XkbContext context, OpenedKeymap opened)
+        : context_(std::move(context)), feed_(std::move(opened.feed)), group_(opened.group) {
+        useKeymap(std::move(opened.keymap));
         updateState();
     }
 
     std::u16string keyCharacter(ScanCode position) override {
-        followServer();
+        followDesktop();
         const int linuxKey = linuxKeyFromScanCode(position);
         if (linuxKey == 0 || !state_) return {};
         const xkb_keycode_t keycode = static_cast<xkb_keycode_t>(linuxKey) + kXKeycodeOffset;
@@ -180,24 +60,17 @@ public:
     }
 
 private:
-    void useKeymap(Keymap keymap) {
+    void useKeymap(XkbKeymap keymap) {
         keymap_ = std::move(keymap);
         capsLock_ = xkb_keymap_mod_get_index(keymap_.get(), XKB_MOD_NAME_CAPS);
     }
 
-    // The keymap is kept until the server says it changed.
-    void followServer() {
-        if (!server_) return;
-        const XKeyboard::Changes changes = server_->pendingChanges();
-        if (changes.keymap) {
-            if (Keymap keymap = server_->keymap(context_.get())) {
-                useKeymap(std::move(keymap));
-                group_ = server_->group(keymap_.get());
-            }
-        } else if (changes.group) {
-            group_ = changes.newGroup;
-        }
-        if (changes.keymap || changes.group) updateState();
+    void followDesktop() {
+        if (!feed_) return;
+        KeymapUpdate update = feed_->pendingUpdate(context_.get());
+        if (update.keymap) useKeymap(std::move(update.keymap));
+        if (update.group) group_ = *update.group;
+        if (keymap_ && (update.keymap || update.group)) updateState();
     }
 
     // Caps Lock locked, nothing else, in the current group.
@@ -208,30 +81,59 @@ private:
         xkb_state_update_mask(state_.get(), 0, 0, locked, 0, 0, group_);
     }
 
-    Context context_;
-    std::unique_ptr<XKeyboard> server_;
-    Keymap keymap_;
-    State state_;
+    XkbContext context_;
+    std::unique_ptr<KeymapFeed> feed_;
+    XkbKeymap keymap_;
+    XkbState state_;
     xkb_mod_index_t capsLock_ = XKB_MOD_INVALID;
     xkb_layout_index_t group_ = 0;
 };
 
+bool waylandSession() {
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    return socket != nullptr && *socket != '\0';
+}
+
+// No names given: libxkbcommon takes XKB_DEFAULT_RULES, _MODEL, _LAYOUT,
+// _VARIANT and _OPTIONS, and its own defaults ("us") for the rest.
+std::optional<OpenedKeymap> keymapOfTheVariables(xkb_context* context) {
+    XkbKeymap keymap(xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap) return std::nullopt;
+    return OpenedKeymap{nullptr, std::move(keymap), 0};
+}
+
+std::optional<OpenedKeymap> openKeymap(KeymapSource source, xkb_context* context) {
+    switch (source) {
+        case KeymapSource::Compositor: return openCompositorKeymap(context);
+        case KeymapSource::XServer: return openXServerKeymap(context);
+        case KeymapSource::Variables: return keymapOfTheVariables(context);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
+std::vector<KeymapSource> keymapSources(bool inWaylandSession) {
+    if (inWaylandSession) return {KeymapSource::Compositor, KeymapSource::XServer, KeymapSource::Variables};
+    return {KeymapSource::XServer, KeymapSource::Variables};
+}
+
 std::unique_ptr<KeyboardLayout> systemKeyboardLayout() {
-    Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (context) {
-        std::unique_ptr<XKeyboard> server = XKeyboard::open();
-        Keymap keymap = server ? server->keymap(context.get()) : Keymap{};
-        if (!keymap) {
-            server.reset();
-            // No names given: libxkbcommon takes XKB_DEFAULT_RULES, _MODEL,
-            // _LAYOUT, _VARIANT and _OPTIONS, and its own defaults ("us") for the rest.
-            keymap.reset(xkb_keymap_new_from_names(context.get(), nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS));
-        }
-        if (keymap) return std::make_unique<XkbKeyboardLayout>(std::move(context), std::move(keymap), std::move(server));
+    XkbContext context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!context) return std::make_unique<TableKeyboardLayout>();
+    for (const KeymapSource source : keymapSources(waylandSession())) {
+        if (std::optional<OpenedKeymap> opened = openKeymap(source, context.get()))
+            return std::make_unique<XkbKeyboardLayout>(std::move(context), std::move(*opened));
     }
     return std::make_unique<TableKeyboardLayout>();
+}
+
+std::unique_ptr<KeyboardLayout> keyboardLayoutFromKeymapText(std::string_view text) {
+    XkbContext context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!context) return nullptr;
+    XkbKeymap keymap = compileKeymapText(context.get(), text);
+    if (!keymap) return nullptr;
+    return std::make_unique<XkbKeyboardLayout>(std::move(context), OpenedKeymap{nullptr, std::move(keymap), 0});
 }
 
 }  // namespace zr::platform

@@ -1,5 +1,6 @@
 #include "config/pages/macro_edit_dlg.hpp"
 
+#include "config/capture_note.hpp"
 #include "config/pages/macro_slot_text.hpp"
 #include "config/pages/switch_key_dlg.hpp"
 #include "config/skin/button_entry.hpp"
@@ -130,6 +131,18 @@ void CMacroEditDlg::setRecordCaption(bool recording) {
                     true);
 }
 
+void CMacroEditDlg::showCaptureNote() {
+    if (!captureNote_.isEmpty()) return;
+    captureNote_ = CaptureNote(context_.documents, hook_);
+    if (captureNote_.isEmpty()) return;
+    setAccessibleDescription(captureNote_);
+    if (skin_.normal.isNull()) return;
+    QPainter painter(&skin_.normal);
+    skin::DrawTextInEntry(painter, Qt::white, skin::PlainCaptionFont(context_.documents), captureNote_,
+                          context_.documents, kSection, u"STR_CAPTURE_NOTE", skin::kAlignNear);
+    update();
+}
+
 void CMacroEditDlg::showNameAndMode() {
     for (std::size_t i = 0; i < modes_.size(); ++i) {
         skin::CBitmapBtn& mode = modes_[i];
@@ -204,6 +217,7 @@ void CMacroEditDlg::toggleRecording() {
         list_.clear();
         if (hook_.installhook != nullptr) hook_.installhook(this);
         if (hook_.enablehook != nullptr) hook_.enablehook(1);
+        showCaptureNote();
         return;
     }
     recorder_.stop();

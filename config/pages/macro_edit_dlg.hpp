@@ -59,6 +59,9 @@ public:
     CMacroDelayEdit& delayPopup() { return *delayPopup_; }
     CRename* nameEditor() const { return nameEditor_.data(); }
     const PawlLibrary& hookLibrary() const { return hook_; }
+    // Said below the list from the first recording on when keys reach the
+    // editor only while it has the focus.
+    const QString& captureNote() const { return captureNote_; }
     skin::CBitmapBtn& control(QStringView key);
 
 protected:
@@ -81,6 +84,7 @@ private:
     QString lineText(int index) const;
     void rebuildLine(int index);
     void setRecordCaption(bool recording);
+    void showCaptureNote();
     void toggleRecording();
     void deleteSelected();
     void resetSlot();
@@ -109,6 +113,7 @@ private:
     // if the selection moved while the popup was open.
     int delayLine_ = -1;
     QPointer<CRename> nameEditor_;
+    QString captureNote_;
     PawlLibrary hook_;  // after the title: the hook finds the dialog by it
 
     static const platform::MessageHandler<CMacroEditDlg> kMessages[5];

@@ -1,5 +1,6 @@
 #include "config/pages/switch_key_dlg.hpp"
 
+#include "config/capture_note.hpp"
 #include "config/keystroke.hpp"
 #include "config/skin/caption_table.hpp"
 #include "config/skin/captions.hpp"
@@ -54,6 +55,7 @@ CSwitchKeyDlg::CSwitchKeyDlg(const skin::SkinDocuments& documents, KeyNames& key
 
     if (hook_.installhook != nullptr) hook_.installhook(this);
     if (hook_.enablehook != nullptr) hook_.enablehook(1);
+    showCaptureNote();
     showChosenKey();
 }
 
@@ -70,6 +72,16 @@ void CSwitchKeyDlg::paintCaptions() {
     QPainter painter(&skin_.normal);
     skin::DrawCaption(painter, Qt::white, skin::PlainCaptionFont(documents_), documents_, kSection, u"STR_SWITCH_KEY",
                       skin::kAlignCentre);
+}
+
+void CSwitchKeyDlg::showCaptureNote() {
+    captureNote_ = CaptureNote(documents_, hook_);
+    if (captureNote_.isEmpty()) return;
+    setAccessibleDescription(captureNote_);
+    if (skin_.normal.isNull()) return;
+    QPainter painter(&skin_.normal);
+    skin::DrawTextInEntry(painter, Qt::white, skin::PlainCaptionFont(documents_), captureNote_, documents_, kSection,
+                          u"STR_CAPTURE_NOTE", skin::kAlignCentre);
 }
 
 void CSwitchKeyDlg::showChosenKey() {

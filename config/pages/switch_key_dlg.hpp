@@ -19,7 +19,8 @@ namespace zr::config {
 // come system-wide from the hook library, installed for the dialog's whole
 // life; a held key counts once, releases and the mouse count not at all.
 // Run modally it ends with kOk or kCancel; the dialog holds the title
-// "ZR440_SWITCH", so a WM_CLOSE posted there ends it with kCancel.
+// "ZR440_SWITCH", so a WM_CLOSE posted there ends it with kCancel. When keys
+// reach it only while it has the focus, it says so under the key.
 class CSwitchKeyDlg : public QDialog {
 public:
     static constexpr int kOk = 1;
@@ -39,6 +40,7 @@ public:
     skin::CBitmapBtn& cancelButton() { return cancel_; }
     skin::CBitmapBtn& resetButton() { return reset_; }
     const PawlLibrary& hookLibrary() const { return hook_; }
+    const QString& captureNote() const { return captureNote_; }
 
     // Ends with kCancel (Escape does not reach it: keys are what the dialog chooses).
     void reject() override;
@@ -52,6 +54,7 @@ protected:
 private:
     void paintCaptions();
     void showChosenKey();
+    void showCaptureNote();
 
     std::int64_t onKeystroke(const platform::Message& message);
     std::int64_t onCommand(const platform::Message& message);
@@ -70,6 +73,7 @@ private:
     int default_;
     std::int64_t lastWParam_ = 0;
     std::int64_t lastLParam_ = 0;
+    QString captureNote_;
     PawlLibrary hook_;  // last: it is released before the buttons and the title go
 
     static const platform::MessageHandler<CSwitchKeyDlg> kMessages[3];

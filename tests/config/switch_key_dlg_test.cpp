@@ -1,5 +1,6 @@
 #include "config/pages/switch_key_dlg.hpp"
 
+#include "config/skin/button_entry.hpp"
 #include "core/key_code_table.hpp"
 #include "core/names.hpp"
 #include "dialog_skin.hpp"
@@ -41,9 +42,9 @@ TEST_F(SwitchKeyDlgTest, SkinsItselfShowsTheCurrentKeyAndHooksTheKeyboardForItsL
     {
         CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZR440_SWITCH"));
-        EXPECT_EQ(dialog.size(), QSize(360, 212));
+        EXPECT_EQ(dialog.size(), QSize(360, 256));
         EXPECT_FALSE(dialog.mask().isEmpty());
-        EXPECT_EQ(dialog.pos(), QPoint(40 + (900 - 360) / 2, 30 + (600 - 212) / 2));
+        EXPECT_EQ(dialog.pos(), QPoint(40 + (900 - 360) / 2, 30 + (600 - 256) / 2));
         EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("A"));
         EXPECT_EQ(pawl.calls(), "installhook enablehook(1)");
         EXPECT_EQ(pawl.window(), &dialog);
@@ -134,6 +135,41 @@ TEST_F(SwitchKeyDlgTest, ButtonCaptionsArePlainInEveryState) {
         for (const QImage* face : {&rest, &hovered, &pressed}) {
             EXPECT_GT(test::whitePixels(*face, face->rect()), 5);
             EXPECT_EQ(test::reddishPixels(*face), 0);
+        }
+    }
+}
+
+// Keys that reach the dialog only while it has the focus are announced
+// under the key, with the text of the reason; keys of every window, or the
+// focus that the user asked for, need no word.
+TEST_F(SwitchKeyDlgTest, SaysWhenKeysArriveOnlyWhileItHasTheFocus) {
+    const QRect noteArea = skin::ParseButtonEntry(fixture.documents.button(u"SWITCH_KEY_DLG", u"STR_CAPTURE_NOTE")).rect();
+    ASSERT_FALSE(noteArea.isEmpty());
+    const auto noteShown = [&](int status) {
+        pawl.setCaptureStatus(status);
+        CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
+        dialog.show();
+        return std::pair{dialog.captureNote(), test::whitePixels(dialog.grab().toImage(), noteArea)};
+    };
+    const struct {
+        int status;
+        QStringView key;  // of section KEY_CAPTURE, empty for no note
+    } cases[] = {
+        {pawl::kCaptureEveryWindow, {}},
+        {pawl::kCaptureFocusChosen, {}},
+        {pawl::kCaptureFocusOnly, u"STR_FOCUS_ONLY"},
+        {pawl::kCaptureForcedFailed, u"STR_SOURCE_FAILED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const auto [note, whiteInArea] = noteShown(c.status);
+        if (c.key.isEmpty()) {
+            EXPECT_TRUE(note.isEmpty());
+            EXPECT_EQ(whiteInArea, 0);
+        } else {
+            EXPECT_EQ(note, fixture.documents.string(u"KEY_CAPTURE", c.key));
+            EXPECT_FALSE(note.isEmpty());
+            EXPECT_GT(whiteInArea, 50);
         }
     }
 }

@@ -84,6 +84,8 @@ TEST_F(ShippedTexts, StringTableHoldsEveryText) {
         {"SWITCH_KEY_DLG", "BUTTON_OK"},
         {"SWITCH_KEY_DLG", "BUTTON_CANCEL"},
         {"SWITCH_KEY_DLG", "BUTTON_RESET"},
+        {"KEY_CAPTURE", "STR_FOCUS_ONLY"},
+        {"KEY_CAPTURE", "STR_SOURCE_FAILED"},
         {"LIGHT_OPTION_DLG", "MODE_STR"},
         {"LIGHT_OPTION_DLG", "AREA_STR"},
         {"LIGHT_OPTION_DLG", "BTN_RECORD"},

@@ -1,6 +1,7 @@
 #include "config/pages/macro_edit_dlg.hpp"
 
 #include "config/pages/macro_slot_text.hpp"
+#include "config/skin/button_entry.hpp"
 #include "config/skin/control_messages.hpp"
 #include "pawl/pawl.h"
 #include "core/names.hpp"
@@ -171,6 +172,36 @@ TEST_F(MacroEditTest, TheHookRunsFromTheStartOfARecordingToItsStopAndGoesWithThe
     click(u"BUTTON_RECORD");
     dialog.reset();
     EXPECT_EQ(hook.calls(), "installhook enablehook(1) enablehook(0) removehook removemousehook");
+}
+
+// From the start of a recording on, keys that reach the editor only while
+// it has the focus are announced below the list.
+TEST_F(MacroEditTest, SaysWhenRecordedKeysArriveOnlyWhileItHasTheFocus) {
+    const QRect noteArea = skin::ParseButtonEntry(documents.button(u"MACRO_EDIT_DLG", u"STR_CAPTURE_NOTE")).rect();
+    ASSERT_FALSE(noteArea.isEmpty());
+    const auto whiteInNote = [&] {
+        const QImage shown = dialog->grab().toImage();
+        int white = 0;
+        for (int y = noteArea.top(); y <= noteArea.bottom(); ++y)
+            for (int x = noteArea.left(); x <= noteArea.right(); ++x) white += qGray(shown.pixel(x, y)) > 200;
+        return white;
+    };
+
+    hook.setCaptureStatus(pawl::kCaptureFocusOnly);
+    open();
+    EXPECT_EQ(whiteInNote(), 0);
+    click(u"BUTTON_RECORD");
+    EXPECT_EQ(dialog->captureNote(), documents.string(u"KEY_CAPTURE", u"STR_FOCUS_ONLY"));
+    EXPECT_FALSE(dialog->captureNote().isEmpty());
+    EXPECT_GT(whiteInNote(), 50);
+    click(u"BUTTON_RECORD");
+    EXPECT_GT(whiteInNote(), 50);
+
+    hook.setCaptureStatus(pawl::kCaptureEveryWindow);
+    open();
+    click(u"BUTTON_RECORD");
+    EXPECT_TRUE(dialog->captureNote().isEmpty());
+    EXPECT_EQ(whiteInNote(), 0);
 }
 
 TEST_F(MacroEditTest, WithoutTheHookLibraryTheEditorStillWorks) {

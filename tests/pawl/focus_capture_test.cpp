@@ -27,7 +27,7 @@ TEST(FocusCapture, ReportsKeysOfTheProgramsWindowsOnceWithRepeatsAsPresses) {
     ASSERT_NE(typedInto.windowHandle(), nullptr);
 
     Hook hook;
-    ASSERT_TRUE(hook.install(&receiver, {SourceKind::Focus}));
+    ASSERT_TRUE(hook.install(&receiver, {.forced = "focus"}));
     QWindow* window = typedInto.windowHandle();
     sendKey(window, QEvent::KeyPress, kXKeyCodeOfA);
     sendKey(&typedInto, QEvent::KeyPress, kXKeyCodeOfA);  // the same event on its way to the widget
@@ -63,11 +63,37 @@ TEST(FocusCapture, KeysQueuedBeforeDisablingAreNotDelivered) {
     QWidget typedInto;
     typedInto.show();
     Hook hook;
-    ASSERT_TRUE(hook.install(&receiver, {SourceKind::Focus}));
+    ASSERT_TRUE(hook.install(&receiver, {.forced = "focus"}));
     sendKey(typedInto.windowHandle(), QEvent::KeyPress, kXKeyCodeOfA);
     hook.enable(false);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(receiver.withNumber(kKeystroke).empty());
+}
+
+// A forced source that cannot serve the program's windows gives way to the
+// keys typed into them, and says so on standard error once, however often
+// the hook is installed again.
+TEST(FocusCapture, StandsInForAForcedSourceThatCannotWorkAndSaysSoOnce) {
+    test::RecordingWindow receiver;
+    QWidget typedInto;
+    typedInto.show();
+    const CaptureSetting x11ForWaylandWindows{.forced = "x11", .waylandSession = true, .waylandWindows = true};
+
+    Hook hook;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(hook.install(&receiver, x11ForWaylandWindows));
+    EXPECT_EQ(hook.status(), kCaptureForcedFailed);
+    hook.remove();
+    EXPECT_EQ(hook.status(), kCaptureNone);
+    ASSERT_TRUE(hook.install(&receiver, x11ForWaylandWindows));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string notice = "ZR440_PAWL_SOURCE=x11 cannot work";
+    EXPECT_NE(said.find(notice), std::string::npos) << said;
+    EXPECT_EQ(said.find(notice), said.rfind(notice)) << said;
+
+    sendKey(typedInto.windowHandle(), QEvent::KeyPress, kXKeyCodeOfA);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(receiver.withNumber(kKeystroke).size(), 1u);
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 namespace zr::platform {
 namespace {
 
-// Runs without a display: the keymap comes from the XKB_DEFAULT_* variables.
+// Runs without a display or compositor: the keymap comes from the XKB_DEFAULT_* variables.
 class XkbLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"DISPLAY", "XKB_DEFAULT_RULES", "XKB_DEFAULT_MODEL", "XKB_DEFAULT_LAYOUT",
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XKB_DEFAULT_RULES", "XKB_DEFAULT_MODEL", "XKB_DEFAULT_LAYOUT",
                                  "XKB_DEFAULT_VARIANT", "XKB_DEFAULT_OPTIONS"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);

@@ -27,7 +27,9 @@ public:
         clearCalls_ = reinterpret_cast<void (*)()>(::dlsym(module_, "fakepawl_clear_calls"));
         window_ = reinterpret_cast<void* (*)()>(::dlsym(module_, "fakepawl_window"));
         enabled_ = reinterpret_cast<int (*)()>(::dlsym(module_, "fakepawl_enabled"));
+        setCaptureStatus_ = reinterpret_cast<void (*)(int)>(::dlsym(module_, "fakepawl_set_capture_status"));
         clearCalls_();
+        setCaptureStatus_(pawl::kCaptureEveryWindow);
     }
     FakePawl(const FakePawl&) = delete;
     FakePawl& operator=(const FakePawl&) = delete;
@@ -54,6 +56,8 @@ public:
     void clearCalls() { clearCalls_(); }
     QObject* window() const { return static_cast<QObject*>(window_()); }
     bool enabled() const { return enabled_() != 0; }
+    // What capturestatus answers while a hook is installed.
+    void setCaptureStatus(int status) { setCaptureStatus_(status); }
 
 private:
     std::filesystem::path file_;
@@ -63,6 +67,7 @@ private:
     void (*clearCalls_)() = nullptr;
     void* (*window_)() = nullptr;
     int (*enabled_)() = nullptr;
+    void (*setCaptureStatus_)(int) = nullptr;
 };
 
 }  // namespace zr::test

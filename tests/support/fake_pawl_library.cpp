@@ -1,5 +1,5 @@
 // A stand-in for the keyboard-hook library, behind the same five entry
-// points. It captures nothing: a test types keys through fakepawl_key, which
+// points and capturestatus, which answers what the test set. It captures nothing: a test types keys through fakepawl_key, which
 // reaches the installed window only while the hook is installed and enabled,
 // as the real library's keys do. Every entry point call is logged.
 #include "pawl/pawl.h"
@@ -16,6 +16,7 @@ struct FakeHook {
     QPointer<QObject> window;
     bool installed = false;
     bool enabled = false;
+    int captureStatus = zr::pawl::kCaptureEveryWindow;
     std::string calls;
 
     void log(const std::string& call) {
@@ -65,6 +66,8 @@ FAKE_EXPORT int enablehook(int enable) {
     return 1;
 }
 
+FAKE_EXPORT int capturestatus(void) { return fake().installed ? fake().captureStatus : zr::pawl::kCaptureNone; }
+
 FAKE_EXPORT void fakepawl_key(long long wParam, long long lParam) {
     if (fake().installed && fake().enabled && fake().window)
         zr::platform::sendMessage(fake().window, zr::pawl::kKeystroke, wParam, lParam);
@@ -75,5 +78,7 @@ FAKE_EXPORT const char* fakepawl_calls(void) { return fake().calls.c_str(); }
 FAKE_EXPORT void fakepawl_clear_calls(void) { fake().calls.clear(); }
 
 FAKE_EXPORT void* fakepawl_window(void) { return fake().window.data(); }
+
+FAKE_EXPORT void fakepawl_set_capture_status(int status) { fake().captureStatus = status; }
 
 FAKE_EXPORT int fakepawl_enabled(void) { return fake().installed && fake().enabled ? 1 : 0; }

@@ -21,16 +21,19 @@ WindowLayout box(QString section, QString stem, QSize size) {
 
 }  // namespace
 
+// Under the key, room for a note on where the keys come from when they
+// reach the dialog only while it has the focus.
 WindowLayout switchKeyLayout() {
-    WindowLayout layout = box(u"SWITCH_KEY_DLG"_s, u"SwitchKey"_s, {360, 212});
+    WindowLayout layout = box(u"SWITCH_KEY_DLG"_s, u"SwitchKey"_s, {360, 256});
     layout.controls = {
         {u"STR_SWITCH_KEY"_s, {20, 50, 320, 24}, ControlKind::Label, false, {}, {}},
         {u"BUTTON_SWITCH_KEY"_s, {105, 80, 150, 62}, ControlKind::KeyCap, false, u"The key that will be sent"_s, {}},
-        {u"BUTTON_RESET"_s, {20, 162, 86, 32}, ControlKind::Push, false, u"Back to the key's own code"_s, {}},
-        {u"BUTTON_OK"_s, {160, 162, 86, 32}, ControlKind::Push, false, u"Use this key"_s, {}},
-        {u"BUTTON_CANCEL"_s, {254, 162, 86, 32}, ControlKind::Push, false, u"Keep the key as it was"_s, {}},
+        {u"STR_CAPTURE_NOTE"_s, {20, 148, 320, 44}, ControlKind::Label, false, {}, {}},
+        {u"BUTTON_RESET"_s, {20, 206, 86, 32}, ControlKind::Push, false, u"Back to the key's own code"_s, {}},
+        {u"BUTTON_OK"_s, {160, 206, 86, 32}, ControlKind::Push, false, u"Use this key"_s, {}},
+        {u"BUTTON_CANCEL"_s, {254, 206, 86, 32}, ControlKind::Push, false, u"Keep the key as it was"_s, {}},
     };
-    layout.ornaments = {{OrnamentKind::Separator, {20, 152, 320, 1}}};
+    layout.ornaments = {{OrnamentKind::Separator, {20, 196, 320, 1}}};
     return layout;
 }
 

@@ -16,12 +16,13 @@ constexpr int kDelayColumn = 145;
 
 // Name and record controls on top; the event list with its column titles on
 // the left; the repeat modes on a card and the delete command on the right;
-// the dialog commands along the foot.
+// a note on where the recorded keys come from below the list; the dialog
+// commands along the foot.
 WindowLayout macroEditLayout() {
     WindowLayout layout;
     layout.section = u"MACRO_EDIT_DLG"_s;
     layout.stem = u"MacroEdit"_s;
-    layout.size = {560, 444};
+    layout.size = {560, 484};
     layout.frame = FrameKind::Dialog;
     layout.controls = {
         {u"BUTTON_NAME"_s, {24, 56, 200, 32}, ControlKind::NameField, false, u"Rename the macro"_s, {}},
@@ -46,15 +47,16 @@ WindowLayout macroEditLayout() {
         {u"STR_CHECK_CLICK_RUN"_s, {414, 197, 116, 32}, ControlKind::Label, false, {}, {}},
         {u"BUTTON_DELETE"_s, {376, 346, 160, 32}, ControlKind::Push, false,
          u"Delete the chosen keystroke with its partner"_s, {}},
-        {u"BUTTON_RESET"_s, {24, 398, 90, 32}, ControlKind::Push, false, u"Clear the whole macro"_s, {}},
-        {u"BUTTON_APPLY"_s, {250, 398, 90, 32}, ControlKind::Push, false, u"Apply"_s, {}},
-        {u"BUTTON_OK"_s, {348, 398, 90, 32}, ControlKind::Push, false, u"Keep the macro and close"_s, {}},
-        {u"BUTTON_CANCEL"_s, {446, 398, 90, 32}, ControlKind::Push, false, u"Close without keeping changes"_s, {}},
+        {u"STR_CAPTURE_NOTE"_s, {24, 384, 512, 40}, ControlKind::Label, false, {}, {}},
+        {u"BUTTON_RESET"_s, {24, 438, 90, 32}, ControlKind::Push, false, u"Clear the whole macro"_s, {}},
+        {u"BUTTON_APPLY"_s, {250, 438, 90, 32}, ControlKind::Push, false, u"Apply"_s, {}},
+        {u"BUTTON_OK"_s, {348, 438, 90, 32}, ControlKind::Push, false, u"Keep the macro and close"_s, {}},
+        {u"BUTTON_CANCEL"_s, {446, 438, 90, 32}, ControlKind::Push, false, u"Close without keeping changes"_s, {}},
     };
     layout.ornaments = {
         {OrnamentKind::HeaderStrip, {kList.left(), 100, kList.width(), 26}},
         {OrnamentKind::Card, {372, 106, 164, 134}},
-        {OrnamentKind::Separator, {24, 388, 512, 1}},
+        {OrnamentKind::Separator, {24, 428, 512, 1}},
     };
     return layout;
 }
