@@ -13,8 +13,10 @@
 namespace zr::osd {
 
 bool uncompositedX11() {
+    // Other platforms than Qt's X11 one may offer the interface without a connection behind it.
     const auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 != nullptr && !platform::x11CompositorRunning(x11->connection());
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    return connection != nullptr && !platform::x11CompositorRunning(connection);
 }
 
 WidgetOverlay::WidgetOverlay()
