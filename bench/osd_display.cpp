@@ -126,11 +126,7 @@ void BM_OsdIdleAfterPicture(benchmark::State& state) {
         return state.SkipWithError("no picture");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     long wakes = 0;
-    for (auto _ : state) {
-        const long before = bench::wakeUps(osd.pid());
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        wakes = bench::wakeUps(osd.pid()) - before;
-    }
+    for (auto _ : state) wakes = bench::wakeUpsDuring(osd.pid(), std::chrono::seconds(10));
     state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
     platform::post(names::kTitleOsd, msg::kClose);
 }

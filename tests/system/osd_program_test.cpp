@@ -6,6 +6,7 @@
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/xcb_reply.hpp"
+#include "tests/support/openbox_desktop.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
@@ -151,32 +152,27 @@ std::optional<xcb_window_t> windowNamed(const std::string& xdotool, const std::s
 }
 
 TEST(OsdProgram, UnderAWindowManagerThePictureIsOnTopUnmanagedAndLetsClicksAndTheFocusBe) {
-    const auto xdotool = test::findOnPath("xdotool");
-    if (!test::onPath("Xvfb") || !test::onPath("openbox") || !xdotool) GTEST_SKIP() << "Xvfb, openbox or xdotool missing";
+    if (const auto missing = test::OpenboxDesktop::unavailable()) GTEST_SKIP() << *missing;
     test::TempEnvironment environment;
-    test::VirtualXServer server;
-    ASSERT_TRUE(server.display());
-    const test::ScopedEnvironment display("DISPLAY", *server.display());
-    const test::ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
-    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", std::nullopt);
+    const test::OpenboxDesktop desktop;
+    ASSERT_TRUE(desktop.running());
+    const std::string& xdotool = desktop.xdotool();
     const fs::path clicks = environment.folder().path() / "clicks.txt";
 
-    test::Process windowManager("/usr/bin/env", {"openbox", "--sm-disable"});
-    ASSERT_TRUE(test::waitUntil([&] { return test::run(*xdotool, {"get_desktop"}).code == 0; }));
     // The window in front, over the whole screen: whatever the picture covers, it covers this.
     test::Process below(test::kShell, {"-c", "exec \"$0\" below Below > \"$1\"", ZR_TEST_WINDOW, clicks.string()});
     std::optional<xcb_window_t> belowWindow;
-    ASSERT_TRUE(test::waitUntil([&] { return (belowWindow = windowNamed(*xdotool, "Below")).has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return (belowWindow = windowNamed(xdotool, "Below")).has_value(); }));
     const std::string belowId = std::to_string(*belowWindow);
-    test::run(*xdotool, {"windowsize", belowId, "100%", "100%"});
-    const auto active = [&] { return test::run(*xdotool, {"getactivewindow"}).out == belowId + "\n"; };
+    test::run(xdotool, {"windowsize", belowId, "100%", "100%"});
+    const auto active = [&] { return test::run(xdotool, {"getactivewindow"}).out == belowId + "\n"; };
     ASSERT_TRUE(test::waitUntil(active));
 
     test::Process osd(kBin / "OSD_PNG", {});
     ASSERT_TRUE(test::waitUntil([] { return platform::titlePresent(names::kTitleOsd); }));
     const KeptPicture kept(kBin / "OSD/Profile_2.png");
     std::optional<xcb_window_t> picture;
-    ASSERT_TRUE(test::waitUntil([&] { return (picture = windowNamed(*xdotool, std::string(names::kTitleOsd))).has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return (picture = windowNamed(xdotool, std::string(names::kTitleOsd))).has_value(); }));
 
     XServerView x;
     EXPECT_TRUE(x.overrideRedirect(*picture)) << "the window manager never sees it";
@@ -188,11 +184,11 @@ TEST(OsdProgram, UnderAWindowManagerThePictureIsOnTopUnmanagedAndLetsClicksAndTh
     const xcb_rectangle_t place = x.geometry(*picture);
     const int centreX = place.x + place.width / 2;
     const int centreY = place.y + place.height / 2;
-    test::run(*xdotool, {"mousemove", "--sync", std::to_string(centreX), std::to_string(centreY), "click", "1"});
+    test::run(xdotool, {"mousemove", "--sync", std::to_string(centreX), std::to_string(centreY), "click", "1"});
     EXPECT_TRUE(test::waitUntil([&] { return test::readBytes(clicks).starts_with("press "); }, 5000))
         << "the click at the picture's centre reached the window below";
     EXPECT_TRUE(active()) << "the focus stayed where it was";
-    EXPECT_TRUE(windowNamed(*xdotool, std::string(names::kTitleOsd))) << "shown all along";
+    EXPECT_TRUE(windowNamed(xdotool, std::string(names::kTitleOsd))) << "shown all along";
 
     // Without a compositor only the picture's own pixels are the window; with one the picture is blended whole.
     const auto bounding = x.shape(*picture, XCB_SHAPE_SK_BOUNDING);
