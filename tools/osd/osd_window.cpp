@@ -1,6 +1,7 @@
 #include "tools/osd/osd_window.hpp"
 
 #include "core/names.hpp"
+#include "platform/debug_output.hpp"
 #include "tools/osd/picture_place.hpp"
 
 #include <cstdio>
@@ -77,6 +78,8 @@ void OsdWindow::present() {
     fade_.stop();
     showing_ = true;
     overlay_->showPicture(picture_);
+    // Where no window maps, this line is how a watcher learns when the picture reached the screen.
+    if (platform::debugOutputRequested()) platform::writeStandardError("OSD_PNG: picture shown\n");
     hold_.start(timing_.shown);
 }
 
