@@ -1,7 +1,7 @@
-// The on-screen display under Xvfb: how long from the keyboard's profile key
-// reaching the device service to the picture's window mapped on the screen
-// (the target is 50 ms), and that OSD_PNG sleeps again once the picture has
-// gone.
+// The on-screen display: how long from the keyboard's profile key reaching
+// the device service to the picture on the screen (the target is 50 ms), under
+// Xvfb and in a sway session, and that OSD_PNG sleeps again once the picture
+// has gone.
 #include "bench/wake_ups.hpp"
 #include "core/names.hpp"
 #include "hid/device/bus_client.hpp"
@@ -10,6 +10,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
 #include "tests/support/wait_until.hpp"
+#include "tests/support/wayland_session.hpp"
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -30,6 +31,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 const fs::path kBin(ZR_BIN_DIR);
 constexpr double kTargetMs = 50;
+// A picture's time on the screen, fading included, and a little more.
+constexpr auto kPictureTime = std::chrono::milliseconds(1800);
+
+void reportMedian(benchmark::State& state, std::vector<double> milliseconds) {
+    if (milliseconds.empty()) return;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    const double median = milliseconds[milliseconds.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["ratio_to_50ms"] = median / kTargetMs;
+}
 
 // Windows mapped and unmapped on an X display, as its root window announces them.
 class MapWatch {
@@ -106,12 +117,55 @@ void BM_ProfileKeyToPictureMapped(benchmark::State& state) {
         // The next key finds the picture gone, so that its window maps again.
         if (!watch.next(false, std::chrono::seconds(5))) return state.SkipWithError("the picture stayed");
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["ratio_to_50ms"] = median / kTargetMs;
+    reportMedian(state, times);
     keyboard.write("quit\n");
     keyboard.wait();
+}
+
+// In a sway session the picture lies in the compositor's overlay layer and no
+// window maps: the time runs until OSD_PNG has committed the picture's first
+// frame, which it says under ZR440_DEBUG. The keys come a little apart, so
+// that each finds the picture gone and its layer surface made anew.
+void BM_ProfileKeyToPictureInOverlayLayer(benchmark::State& state) {
+    if (const auto why = test::WaylandSession::unavailable()) return state.SkipWithError(why->c_str());
+    test::TempEnvironment environment;
+    ::setenv("ZR440_DEBUG", "1", 1);
+    test::WaylandSession session(environment);
+    if (!session.running()) return state.SkipWithError(session.error().c_str());
+    const auto hid = session.start(session.programFolder() / "Hid", {}, false, true);
+    if (!test::waitUntil([&] { return fs::exists(session.runtimeFolder() / "zr440/hid-bus"); }))
+        return state.SkipWithError("no service");
+    const auto keyboard = session.start(session.programFolder() / "zr440-vkbd", {}, true);
+    const auto shown = [&](int withinMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(withinMs);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto line = hid->readLineWithin(static_cast<int>(std::max<long>(left, 1)));
+            if (!line) return std::optional<Clock::time_point>();
+            if (*line == "OSD_PNG: picture shown") return std::optional(Clock::now());
+        }
+    };
+    bool started = false;
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        keyboard->write("profile 2\n");
+        started = shown(3000).has_value();
+    }
+    if (!started) return state.SkipWithError("no picture");
+    std::vector<double> times;
+    int profile = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(kPictureTime);
+        profile = profile % 3 + 1;
+        const auto pressed = Clock::now();
+        keyboard->write("profile " + std::to_string(profile) + "\n");
+        const auto at = shown(2000);
+        if (!at) return state.SkipWithError("the picture did not show");
+        const double seconds = std::chrono::duration<double>(*at - pressed).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000);
+    }
+    reportMedian(state, times);
+    keyboard->write("quit\n");
 }
 
 void BM_OsdIdleAfterPicture(benchmark::State& state) {
@@ -132,6 +186,7 @@ void BM_OsdIdleAfterPicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ProfileKeyToPictureMapped)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileKeyToPictureInOverlayLayer)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OsdIdleAfterPicture)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
