@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -122,32 +123,49 @@ void BM_ProfileKeyToPictureMapped(benchmark::State& state) {
     keyboard.wait();
 }
 
+// The device service and a virtual keyboard in a sway session; under
+// ZR440_DEBUG the display program that the service starts says when it has
+// shown a picture, on the service's output.
+struct KeyboardInSession {
+    test::TempEnvironment environment;
+    test::ScopedEnvironment debug{"ZR440_DEBUG", "1"};
+    std::optional<test::WaylandSession> session;
+    std::unique_ptr<test::Process> hid;
+    std::unique_ptr<test::Process> keyboard;
+
+    // Why it could not start, or nothing.
+    std::optional<std::string> start() {
+        if (auto why = test::WaylandSession::unavailable()) return why;
+        session.emplace(environment);
+        if (!session->running()) return session->error();
+        hid = session->start(session->programFolder() / "Hid", {}, false, true);
+        if (!test::waitUntil([&] { return fs::exists(session->runtimeFolder() / "zr440/hid-bus"); })) return "no service";
+        keyboard = session->start(session->programFolder() / "zr440-vkbd", {}, true);
+        return std::nullopt;
+    }
+};
+
 // In a sway session the picture lies in the compositor's overlay layer and no
 // window maps: the time runs until OSD_PNG has committed the picture's first
 // frame, which it says under ZR440_DEBUG. The keys come a little apart, so
 // that each finds the picture gone and its layer surface made anew.
 void BM_ProfileKeyToPictureInOverlayLayer(benchmark::State& state) {
-    if (const auto why = test::WaylandSession::unavailable()) return state.SkipWithError(why->c_str());
-    test::TempEnvironment environment;
-    ::setenv("ZR440_DEBUG", "1", 1);
-    test::WaylandSession session(environment);
-    if (!session.running()) return state.SkipWithError(session.error().c_str());
-    const auto hid = session.start(session.programFolder() / "Hid", {}, false, true);
-    if (!test::waitUntil([&] { return fs::exists(session.runtimeFolder() / "zr440/hid-bus"); }))
-        return state.SkipWithError("no service");
-    const auto keyboard = session.start(session.programFolder() / "zr440-vkbd", {}, true);
+    KeyboardInSession desktop;
+    if (const auto why = desktop.start()) return state.SkipWithError(why->c_str());
+    test::Process& hid = *desktop.hid;
+    test::Process& keyboard = *desktop.keyboard;
     const auto shown = [&](int withinMs) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(withinMs);
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            const auto line = hid->readLineWithin(static_cast<int>(std::max<long>(left, 1)));
+            const auto line = hid.readLineWithin(static_cast<int>(std::max<long>(left, 1)));
             if (!line) return std::optional<Clock::time_point>();
             if (*line == "OSD_PNG: picture shown") return std::optional(Clock::now());
         }
     };
     bool started = false;
     for (int attempt = 0; attempt < 10 && !started; ++attempt) {
-        keyboard->write("profile 2\n");
+        keyboard.write("profile 2\n");
         started = shown(3000).has_value();
     }
     if (!started) return state.SkipWithError("no picture");
@@ -157,7 +175,7 @@ void BM_ProfileKeyToPictureInOverlayLayer(benchmark::State& state) {
         std::this_thread::sleep_for(kPictureTime);
         profile = profile % 3 + 1;
         const auto pressed = Clock::now();
-        keyboard->write("profile " + std::to_string(profile) + "\n");
+        keyboard.write("profile " + std::to_string(profile) + "\n");
         const auto at = shown(2000);
         if (!at) return state.SkipWithError("the picture did not show");
         const double seconds = std::chrono::duration<double>(*at - pressed).count();
@@ -165,7 +183,39 @@ void BM_ProfileKeyToPictureInOverlayLayer(benchmark::State& state) {
         times.push_back(seconds * 1000);
     }
     reportMedian(state, times);
-    keyboard->write("quit\n");
+    keyboard.write("quit\n");
+}
+
+// The display program that the service started in the session: the one
+// whose runtime folder is the session's.
+std::optional<pid_t> displayProgramOf(const test::WaylandSession& session) {
+    const std::string runtime = "XDG_RUNTIME_DIR=" + session.runtimeFolder().string();
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream name(entry.path() / "comm");
+        std::string comm;
+        if (!std::getline(name, comm) || comm != names::kExeOsd) continue;
+        std::ifstream environment(entry.path() / "environ");
+        for (std::string variable; std::getline(environment, variable, '\0');)
+            if (variable == runtime) return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return std::nullopt;
+}
+
+void BM_OsdIdleAfterPictureInOverlayLayer(benchmark::State& state) {
+    KeyboardInSession desktop;
+    if (const auto why = desktop.start()) return state.SkipWithError(why->c_str());
+    test::Process& keyboard = *desktop.keyboard;
+    std::optional<pid_t> osd;
+    for (int attempt = 0; attempt < 10 && !osd; ++attempt) {
+        keyboard.write("profile 2\n");
+        test::waitUntil([&] { return (osd = displayProgramOf(*desktop.session)).has_value(); }, 3000);
+    }
+    if (!osd) return state.SkipWithError("no display program");
+    std::this_thread::sleep_for(kPictureTime + std::chrono::seconds(1));
+    long wakes = 0;
+    for (auto _ : state) wakes = bench::wakeUpsDuring(*osd, std::chrono::seconds(10));
+    state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
+    keyboard.write("quit\n");
 }
 
 void BM_OsdIdleAfterPicture(benchmark::State& state) {
@@ -188,5 +238,6 @@ void BM_OsdIdleAfterPicture(benchmark::State& state) {
 BENCHMARK(BM_ProfileKeyToPictureMapped)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileKeyToPictureInOverlayLayer)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OsdIdleAfterPicture)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OsdIdleAfterPictureInOverlayLayer)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // screen and outside the window layout, while the window in front keeps the
 // focus and takes the keys typed meanwhile.
 #include "core/names.hpp"
+#include "support/repeated_action.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 #include "support/wayland_session.hpp"
@@ -12,12 +13,11 @@
 
 #include <QImage>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 namespace zr {
 namespace {
@@ -64,28 +64,6 @@ bool showsLowInTheMiddle(const QImage& screen, const QImage& before, const QImag
     return false;
 }
 
-// Presses the keyboard's profile key again and again, so that the picture stays while the test looks.
-class HeldPicture {
-public:
-    explicit HeldPicture(test::Process& keyboard)
-        : presser_([this, &keyboard] {
-              while (!stop_) {
-                  keyboard.write("profile 2\n");
-                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-              }
-          }) {}
-    HeldPicture(const HeldPicture&) = delete;
-    HeldPicture& operator=(const HeldPicture&) = delete;
-    ~HeldPicture() {
-        stop_ = true;
-        presser_.join();
-    }
-
-private:
-    std::atomic<bool> stop_ = false;
-    std::thread presser_;
-};
-
 TEST(OsdOverlayJourney, TheProfileKeyShowsThePictureOverTheLayoutAndTheWindowInFrontKeepsTheKeyboard) {
     if (const auto why = test::WaylandSession::unavailable()) GTEST_SKIP() << *why;
     test::TempEnvironment environment;
@@ -108,7 +86,8 @@ TEST(OsdOverlayJourney, TheProfileKeyShowsThePictureOverTheLayoutAndTheWindowInF
     ASSERT_FALSE(picture.isNull());
     picture = picture.convertToFormat(QImage::Format_ARGB32);
     const QImage before = screenOf(session);
-    const HeldPicture held(*keyboard);
+    // The profile key pressed again and again keeps the picture while the test looks at it.
+    const test::RepeatedAction held([&] { keyboard->write("profile 2\n"); }, std::chrono::milliseconds(300));
     QImage screen;
     EXPECT_TRUE(waitUntil([&] { return showsLowInTheMiddle(screen = screenOf(session), before, picture); }, 20'000))
         << "the picture never showed low in the middle of the screen";

@@ -8,6 +8,7 @@
 #include "platform/xcb_reply.hpp"
 #include "tests/support/openbox_desktop.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/repeated_action.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
 #include "tests/support/wait_until.hpp"
@@ -17,11 +18,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zr {
@@ -123,28 +123,6 @@ private:
     xcb_window_t root_ = XCB_NONE;
 };
 
-// Sends the picture again and again so that it stays while the test looks at it.
-class KeptPicture {
-public:
-    explicit KeptPicture(fs::path picture)
-        : sender_([this, picture = std::move(picture)] {
-              while (!stop_) {
-                  sendPicture(picture);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-              }
-          }) {}
-    KeptPicture(const KeptPicture&) = delete;
-    KeptPicture& operator=(const KeptPicture&) = delete;
-    ~KeptPicture() {
-        stop_ = true;
-        sender_.join();
-    }
-
-private:
-    std::atomic<bool> stop_ = false;
-    std::thread sender_;
-};
-
 std::optional<xcb_window_t> windowNamed(const std::string& xdotool, const std::string& name) {
     const std::string found = test::run(xdotool, {"search", "--onlyvisible", "--name", "^" + name + "$"}).out;
     if (found.empty()) return std::nullopt;
@@ -170,7 +148,8 @@ TEST(OsdProgram, UnderAWindowManagerThePictureIsOnTopUnmanagedAndLetsClicksAndTh
 
     test::Process osd(kBin / "OSD_PNG", {});
     ASSERT_TRUE(test::waitUntil([] { return platform::titlePresent(names::kTitleOsd); }));
-    const KeptPicture kept(kBin / "OSD/Profile_2.png");
+    // Sent again and again, the picture stays while the test looks at it.
+    const test::RepeatedAction kept([] { sendPicture(kBin / "OSD/Profile_2.png"); }, std::chrono::milliseconds(300));
     std::optional<xcb_window_t> picture;
     ASSERT_TRUE(test::waitUntil([&] { return (picture = windowNamed(xdotool, std::string(names::kTitleOsd))).has_value(); }));
 
