@@ -1,8 +1,7 @@
 #include "platform/wayland/layer_overlay.hpp"
 
 #include "platform/environment.hpp"
-
-#include <poll.h>
+#include "platform/wayland/event_reading.hpp"
 
 #include <wayland-client.h>
 
@@ -64,19 +63,7 @@ LayerOverlay::~LayerOverlay() {
 
 int LayerOverlay::fd() const { return wl_display_get_fd(display_); }
 
-bool LayerOverlay::dispatch() {
-    while (wl_display_prepare_read(display_) != 0)
-        if (wl_display_dispatch_pending(display_) < 0) return false;
-    pollfd readable{.fd = fd(), .events = POLLIN, .revents = 0};
-    if (::poll(&readable, 1, 0) > 0) {
-        if (wl_display_read_events(display_) < 0) return false;
-    } else {
-        wl_display_cancel_read(display_);
-    }
-    if (wl_display_dispatch_pending(display_) < 0) return false;
-    wl_display_flush(display_);
-    return true;
-}
+bool LayerOverlay::dispatch() { return dispatchWithoutWaiting(display_); }
 
 bool LayerOverlay::show(const PixelRows& picture, double centreHeight) {
     if (closed_ || (layer_ != nullptr && (picture.width != width_ || picture.height != height_))) hide();
