@@ -2,9 +2,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace zr::bench {
 
@@ -17,6 +19,13 @@ inline long wakeUps(pid_t pid) {
             if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
     }
     return total;
+}
+
+// How often the process woke up while the caller slept for `time`.
+inline long wakeUpsDuring(pid_t pid, std::chrono::seconds time) {
+    const long before = wakeUps(pid);
+    std::this_thread::sleep_for(time);
+    return wakeUps(pid) - before;
 }
 
 }  // namespace zr::bench

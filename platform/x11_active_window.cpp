@@ -1,5 +1,7 @@
 #include "platform/x11_active_window.hpp"
 
+#include "platform/xcb_reply.hpp"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -11,19 +13,6 @@
 
 namespace zr::platform {
 namespace {
-
-template <typename T>
-struct FreeReply {
-    void operator()(T* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply<T>>;
-
-xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 Reply<xcb_get_property_reply_t> reply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection, cookie, nullptr));

@@ -1,17 +1,11 @@
 #include "platform/qt/display.hpp"
 
-#include <cstdlib>
+#include "platform/environment.hpp"
 
 namespace zr::platform {
-namespace {
 
-bool set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
+bool displayAvailable() {
+    return environmentSet("QT_QPA_PLATFORM") || environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY");
 }
-
-}  // namespace
-
-bool displayAvailable() { return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
 }  // namespace zr::platform

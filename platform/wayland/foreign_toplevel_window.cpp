@@ -1,10 +1,10 @@
 #include "platform/wayland/foreign_toplevel_window.hpp"
 
+#include "platform/wayland/event_reading.hpp"
 #include "platform/wayland/toplevel_tracker.hpp"
 
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
-#include <poll.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -98,18 +98,8 @@ bool ForeignToplevelWindow::takeEvents() {
     wl_display* display = connection_->display;
     const auto activeBefore = connection_->tracker.active();
     const std::string appIdBefore = connection_->tracker.activeAppId();
-    while (wl_display_prepare_read(display) != 0)
-        if (wl_display_dispatch_pending(display) < 0) return false;
-    // Requests that handlers sent (destroying closed toplevels) leave with it.
-    wl_display_flush(display);
-    pollfd readable{fd(), POLLIN, 0};
-    if (::poll(&readable, 1, 0) > 0) {
-        if (wl_display_read_events(display) < 0) return false;
-    } else {
-        wl_display_cancel_read(display);
-    }
-    if (wl_display_dispatch_pending(display) < 0) return false;
-    wl_display_flush(display);
+    // Requests that handlers send (destroying closed toplevels) leave with it.
+    if (!wayland::dispatchWithoutWaiting(display)) return false;
     if (broken()) return false;
     return connection_->tracker.active() != activeBefore || connection_->tracker.activeAppId() != appIdBefore;
 }

@@ -1,5 +1,6 @@
 #include "tools/osd/osd_window.hpp"
 #include "tools/osd/picture_place.hpp"
+#include "tools/osd/widget_overlay.hpp"
 
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
@@ -97,49 +98,55 @@ class OsdWindowTest : public OsdFolder {
 protected:
     test::TempEnvironment environment;
 
+    std::unique_ptr<WidgetOverlay> overlay = std::make_unique<WidgetOverlay>();
+    WidgetOverlay& widget = *overlay;
+
     static bool send(const fs::path& path) {
         return platform::sendCopyData(names::kTitleOsd, 0, platform::osdPathBlock(path.string()));
     }
 };
 
 TEST_F(OsdWindowTest, ShowsThePictureFramelessOnTopAndClickThroughLowOnTheScreenThenFades) {
-    OsdWindow window(folder, {}, Timing{150ms, 60ms});
+    OsdWindow window(folder, std::move(overlay), {}, Timing{150ms, 60ms});
     ASSERT_TRUE(window.titleHeld());
     ASSERT_TRUE(send(picture));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget.isVisible(); }, 2000));
+    EXPECT_TRUE(window.showing());
 
-    const Qt::WindowFlags flags = window.windowFlags();
+    const Qt::WindowFlags flags = widget.windowFlags();
     for (const auto flag : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowTransparentForInput,
-                            Qt::WindowDoesNotAcceptFocus})
+                            Qt::WindowDoesNotAcceptFocus, Qt::X11BypassWindowManagerHint})
         EXPECT_TRUE(flags.testFlag(flag)) << flag;
-    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(window.size(), window.picture().size());
+    EXPECT_TRUE(widget.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(widget.shaped()) << "only an X display without a compositor shows alpha black";
+    EXPECT_EQ(widget.size(), window.picture().size());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(std::abs(window.geometry().center().x() - screen.center().x()), 1);
-    EXPECT_GT(window.geometry().center().y(), screen.center().y());
-    EXPECT_LE(window.geometry().bottom(), screen.bottom());
+    EXPECT_LE(std::abs(widget.geometry().center().x() - screen.center().x()), 1);
+    EXPECT_GT(widget.geometry().center().y(), screen.center().y());
+    EXPECT_LE(widget.geometry().bottom(), screen.bottom());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget.isHidden(); }, 2000));
+    EXPECT_FALSE(window.showing());
 }
 
 TEST_F(OsdWindowTest, ANewPictureReplacesTheShownOneAndStartsTheTimeAgain) {
     fs::copy_file(fs::path(ZR_BIN_DIR) / "OSD/Led_50%.png", folder / "Led_50%.png");
-    OsdWindow window(folder, {}, Timing{300ms, 50ms});
+    OsdWindow window(folder, std::move(overlay), {}, Timing{300ms, 50ms});
     ASSERT_TRUE(send(picture));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget.isVisible(); }, 2000));
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     const QImage first = window.picture();
     QTest::qWait(200);
     ASSERT_TRUE(send(folder / "Led_50%.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.picture() != first; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget.isHidden(); }, 2000));
     // The second picture's whole time, counted from its arrival, not the first's.
     EXPECT_GE(sinceFirst.elapsed(), 200 + 300);
 }
 
 TEST_F(OsdWindowTest, RequestsItCannotShowAreIgnoredWithOneLineEach) {
-    OsdWindow window(folder, {}, Timing{150ms, 50ms});
+    OsdWindow window(folder, std::move(overlay), {}, Timing{150ms, 50ms});
     testing::internal::CaptureStderr();
     ASSERT_TRUE(send(root / "Outside.png"));
     ASSERT_TRUE(send(folder / "None.png"));
@@ -159,7 +166,8 @@ TEST_F(OsdWindowTest, RequestsItCannotShowAreIgnoredWithOneLineEach) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 6) << errors;
     EXPECT_NE(errors.find("not a picture of"), std::string::npos) << errors;
     EXPECT_NE(errors.find("without its terminating zero"), std::string::npos) << errors;
-    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(widget.isHidden());
+    EXPECT_FALSE(window.showing());
     EXPECT_TRUE(window.picture().isNull());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/qt/command_line.hpp"
 #include "platform/qt/display.hpp"
 #include "tools/osd/osd_window.hpp"
+#include "tools/osd/overlay_choice.hpp"
 
 #include <QApplication>
 
@@ -29,9 +30,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "OSD_PNG: no display to show pictures on\n");
         return 1;
     }
+    osd::OverlayPlan plan = osd::planOverlay();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), [] { QApplication::quit(); });
+    auto overlay = osd::makeOverlay(std::move(plan), [] {
+        std::fprintf(stderr, "OSD_PNG: the connection to the compositor is lost\n");
+        QApplication::exit(1);
+    });
+    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), std::move(overlay), [] { QApplication::quit(); });
     // Another copy may have taken the title while this one started.
     if (!window.titleHeld()) return 0;
     return QApplication::exec();

@@ -2,15 +2,17 @@
 
 #include "platform/qt/message_event.hpp"
 #include "platform/qt/window_title.hpp"
+#include "tools/osd/overlay.hpp"
 
 #include <QImage>
+#include <QObject>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QWidget>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace zr::osd {
 
@@ -21,36 +23,38 @@ struct Timing {
 };
 
 // The on-screen display's window, titled "ZR440_OSD_PNG": each WM_COPYDATA
-// names a picture of the OSD folder, shown frameless, translucent, above
-// every window and letting clicks through, centred low on the primary
-// screen, until it fades out. A new picture replaces the one shown and
-// starts the time again; WM_CLOSE ends the program. A request it cannot show is ignored with one line
-// on standard error. Between pictures nothing runs.
-class OsdWindow final : public QWidget {
+// names a picture of the OSD folder, shown on the overlay until it fades
+// out. A new picture replaces the one shown and starts the time again;
+// WM_CLOSE ends the program. A request it cannot show is ignored with one
+// line on standard error. Between pictures nothing runs.
+class OsdWindow final : public QObject {
 public:
     // `whenClosed` runs when another program closes the window (WM_CLOSE).
-    OsdWindow(std::filesystem::path osdFolder, std::function<void()> whenClosed, Timing timing = {});
+    OsdWindow(std::filesystem::path osdFolder, std::unique_ptr<Overlay> overlay, std::function<void()> whenClosed,
+              Timing timing = {});
 
     bool titleHeld() const { return title_.held(); }
     const QImage& picture() const { return picture_; }
+    // From a picture's arrival until it has faded away.
+    bool showing() const { return showing_; }
 
 protected:
     bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::int64_t OnCopyData(const platform::Message& message);
     std::int64_t OnClose(const platform::Message& message);
     bool load(const std::string& path);
     void present();
-    void placeOnScreen();
+    void withdraw();
 
     std::filesystem::path osdFolder_;
+    std::unique_ptr<Overlay> overlay_;
     std::function<void()> whenClosed_;
     Timing timing_;
     platform::WindowTitle title_;
     QImage picture_;
-    qreal opacity_ = 1.0;
+    bool showing_ = false;
     QTimer hold_;
     QVariantAnimation fade_;
 };
