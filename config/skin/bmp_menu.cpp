@@ -2,8 +2,10 @@
 
 #include "config/skin/control_messages.hpp"
 #include "config/skin/mask_region.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "config/skin/skin_image.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -75,6 +77,7 @@ CBmpMenu::CBmpMenu(CBmpMenu& parentMenu, int row) : CBmpMenu(&parentMenu, parent
     textAlign = parentMenu.textAlign;
     textMargin = parentMenu.textMargin;
     parentIndex = row;
+    setAccessibleName(SpokenText(parentMenu.items_[static_cast<std::size_t>(row)].text));
     SetMenuPictures(parentMenu.submenuPictures_);
 }
 
@@ -157,6 +160,11 @@ void CBmpMenu::Open() {
     }
     if (parentIndex == -1) {
         returnFocus_ = QApplication::focusWidget();
+        // The menu reads as the field that opened it.
+        if (const auto* field = dynamic_cast<const CBitmapBtn*>(returnFocus_.data());
+            field != nullptr && field->accessRole() == AccessRole::ComboBox)
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(returnFocus_.data()))
+                setAccessibleName(named->text(QAccessible::Name));
         QCoreApplication::instance()->installEventFilter(this);
     }
     show();
