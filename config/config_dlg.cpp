@@ -5,6 +5,7 @@
 #include "config/skin/caption_table.hpp"
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
+#include "config/skin/tab_order.hpp"
 #include "config/window_placement.hpp"
 #include "core/config_files.hpp"
 #include "core/names.hpp"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace zr::config {
@@ -131,11 +133,13 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
     skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, overCaptions_);
     createButtons();
     createPages();
+    createShortcuts();
     loadWorkingCopy();
     *saved_ = *working_;
 
     selectInGroup(kPageButtons, page_);
     RefreshAll(false);
+    skin::ArrangeTabOrder(*this);
     FollowDisplayChanges(*this, [this] { DisplayChanged(); });
     title_.emplace(static_cast<QWidget&>(*this), names::kTitleConfig);
 }
@@ -150,6 +154,30 @@ void CConfigDlg::createButtons() {
         button(entry.which).pressShift = entry.pressShift;
     }
     for (const MainButton page : kPageButtons) button(page).SetAccessRole(skin::AccessRole::PageTab);
+}
+
+void CConfigDlg::createShortcuts() {
+    const auto press = [this](const QKeySequence& keys, MainButton which) {
+        auto* shortcut = new QShortcut(keys, this);  // owned by the window
+        connect(shortcut, &QShortcut::activated, this, [this, which] {
+            if (button(which).isEnabled()) button(which).click();
+        });
+    };
+    for (std::size_t page = 0; page < std::size(kPageButtons); ++page)
+        press(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(page))), kPageButtons[page]);
+    for (std::size_t profile = 0; profile < std::size(kProfileButtons); ++profile)
+        press(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(profile))),
+              kProfileButtons[profile]);
+    press(QKeySequence(Qt::CTRL | Qt::Key_S), MainButton::Apply);
+    press(QKeySequence(Qt::Key_F1), MainButton::Help);
+    for (const bool forward : {true, false}) {
+        // Ctrl+Tab and Ctrl+Shift+Tab, as the desktop names the next and previous page.
+        auto* shortcut = new QShortcut(forward ? QKeySequence::NextChild : QKeySequence::PreviousChild, this);
+        connect(shortcut, &QShortcut::activated, this, [this, forward] {
+            const int next = (page_ + (forward ? 1 : kPageCount - 1)) % kPageCount;
+            button(kPageButtons[next]).click();
+        });
+    }
 }
 
 // Every page of the main window is made here, once, and placed where it shows.
@@ -253,6 +281,11 @@ void CConfigDlg::ShowPage(int page) {
             break;
     }
     keyboard.setVisible(page != kMacroPage);
+    // The picture sits higher on the key page than on the lighting pages; the Tab chain follows it.
+    if (keyboard.pos() != keyboardPlace_) {
+        keyboardPlace_ = keyboard.pos();
+        skin::ArrangeTabOrder(*this);
+    }
 }
 
 bool CConfigDlg::event(QEvent* event) {

@@ -106,6 +106,9 @@ protected:
 
 private:
     void createButtons();
+    // Ctrl+1..4 and Ctrl+Tab, Ctrl+Shift+Tab for the pages, Alt+1..3 for the
+    // profiles, Ctrl+S for Apply and F1 for help: each presses its button.
+    void createShortcuts();
     void paintOverCaptions();
     void createPages();
     void loadWorkingCopy();
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<ConfigRecord> saved_;
     std::unique_ptr<ConfigRecord> working_;
     int page_ = 0;
+    QPoint keyboardPlace_;  // where the Tab chain last found the keyboard picture
     QPointer<CLoadFinishDlg> progressBox_;
     bool painted_ = false;
     std::vector<skin::CaptionRule> overCaptions_;

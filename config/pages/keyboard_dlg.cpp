@@ -1,10 +1,12 @@
 #include "config/pages/keyboard_dlg.hpp"
 
 #include "config/skin/control_messages.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "config/skin/skin_image.hpp"
 #include "config/skin/skin_window.hpp"
 #include "config/window_placement.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,6 +28,8 @@ CKeyboardDlg::CKeyboardDlg(const skin::SkinDocuments& documents, skin::MenuSlot&
     // them needs painting when they change, as they do many times a second
     // in the previews.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(skin::SpokenText(documents_.string(kSection, u"STR_NAME")));
     hide();
     if (!skin::SetShapeFromMask(*this, documents_.picturePath(kSection, u"MAIN_MASK"))) skin::ShowSkinError(this);
     loadPictures();
@@ -56,6 +60,9 @@ void CKeyboardDlg::createKeys() {
         button->toggle = entry.toggle;
         button->SetTooltip(entry.tooltip);
         button->SetLightPictures(lit_, unlit_, entry.rect());
+        button->setFocusPolicy(Qt::ClickFocus);
+        button->SetArrowGroup(this);
+        button->installEventFilter(this);
         button->show();
         keys_[static_cast<std::size_t>(index)] = std::move(button);
     }
@@ -79,6 +86,46 @@ std::int64_t CKeyboardDlg::onCommand(const platform::Message& message) {
     if (const int index = keyIndexOf(message.lParam); index >= 0)
         platform::postMessage(notifyWindow.data(), msg::kKeyClicked, index, 0);
     return 0;
+}
+
+bool CKeyboardDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (const int index = keyIndexOf(platform::handleOf(watched)); index >= 0) focusedKey_ = index;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+    const bool backwards = key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier));
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return false;
+    leavePicture(!backwards);
+    return true;
+}
+
+// Entered by the keyboard, the picture hands the focus to a key: the one
+// focused last, else the first that can take it.
+void CKeyboardDlg::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    for (int step = 0; step < skin::kKeyCount; ++step) {
+        skin::CBitmapBtnEx& candidate = key((focusedKey_ + step) % skin::kKeyCount);
+        if (candidate.isEnabled() && candidate.isVisible()) {
+            candidate.setFocus(event->reason());
+            return;
+        }
+    }
+    leavePicture(event->reason() != Qt::BacktabFocusReason);
+}
+
+// The keys keep their place in the window's Tab chain when the picture's
+// own place changes, so the way out is counted from the picture.
+void CKeyboardDlg::leavePicture(bool forward) {
+    for (QWidget* next = forward ? nextInFocusChain() : previousInFocusChain(); next != nullptr && next != this;
+         next = forward ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isVisible() || !next->isEnabled()) continue;
+        if (next->window() != window()) continue;
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
 }
 
 void CKeyboardDlg::setAnimation(bool on) {

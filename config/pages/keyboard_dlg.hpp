@@ -31,6 +31,9 @@ namespace zr::config {
 // message 5025 (wParam i) to the page that holds the picture (`notifyWindow`),
 // and the pages preview lighting through the key buttons' light values and
 // the breathing animation of the whole picture.
+// For the keyboard the picture is one Tab stop: Tab enters it on the key
+// last focused, the arrow keys move between neighbouring keys, Space or
+// Enter clicks one, and Tab or Shift+Tab leaves the picture.
 class CKeyboardDlg : public QWidget {
 public:
     static constexpr int kAnimationPeriodMs = 150;
@@ -64,6 +67,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -72,6 +77,8 @@ private:
     void loadPictures();
     void createKeys();
     std::int64_t onCommand(const platform::Message& message);
+    // Focuses the next (or previous) control of the window outside the picture.
+    void leavePicture(bool forward);
 
     const skin::SkinDocuments& documents_;
     skin::MenuSlot& menus_;
@@ -81,6 +88,7 @@ private:
     QImage lit_;
     QImage dimmedLight_;
     std::array<std::unique_ptr<skin::CBitmapBtnEx>, skin::kKeyCount> keys_;
+    int focusedKey_ = 0;
     bool animating_ = false;
     int level_ = 0;
     bool rising_ = true;

@@ -1,6 +1,7 @@
 #include "config/pages/macro_edit_dlg.hpp"
 
 #include "config/capture_note.hpp"
+#include "config/keystroke.hpp"
 #include "config/pages/macro_slot_text.hpp"
 #include "config/pages/switch_key_dlg.hpp"
 #include "config/skin/button_entry.hpp"
@@ -9,6 +10,7 @@
 #include "config/skin/control_messages.hpp"
 #include "config/skin/create_skin_button.hpp"
 #include "config/skin/skin_fonts.hpp"
+#include "config/skin/tab_order.hpp"
 #include "config/window_placement.hpp"
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
@@ -26,6 +28,8 @@ constexpr int kRecordMargin = 30;
 // The delay popup opens this far right of the line's left edge, over the delay column.
 constexpr int kDelayPopupOffset = 125;
 constexpr int kNameLimit = 8;
+// Pause/Break: the key that stops a recording.
+constexpr int kStopVirtualKey = 0x13;
 
 constexpr QStringView kLabels[] = {u"STR_KEY", u"STR_DELAY_TIME", u"STR_CHECK_TIME", u"STR_CHECK_ONE_TIME",
                                    u"STR_CHECK_PRESS_RUN", u"STR_CHECK_CLICK_RUN"};
@@ -50,8 +54,10 @@ CMacroEditDlg::CMacroEditDlg(MacroSlot& slot, const MacroEditorContext& context,
       title_(std::make_unique<platform::WindowTitle>(static_cast<QWidget&>(*this), names::kTitleMacro)),
       recorder_(slot, context.clock),
       list_(this, context.documents.programFolder),
+      keys_(*this),
       hook_(context.documents.programFolder) {
     skin_ = skin::SkinWindow(*this, context_.documents, kSection);
+    setAccessibleName(context_.documents.string(kSection, u"STR_NAME"));
     paintCaptions();
     createControls();
     checkTime_.checked = true;
@@ -59,6 +65,11 @@ CMacroEditDlg::CMacroEditDlg(MacroSlot& slot, const MacroEditorContext& context,
     showNameAndMode();
     loadList();
     delayPopup_ = std::make_unique<CMacroDelayEdit>(context_.documents, this);
+    skin::ArrangeTabOrder(*this);
+    // Without a hook the keys never come as keystrokes; Pause still stops.
+    keys_.onPress = [this](const QKeyEvent& key) {
+        if (key.key() == Qt::Key_Pause) stopRecordingByKey();
+    };
 }
 
 KeyChooser SwitchKeyChooser(const skin::SkinDocuments& documents, KeyNames& keyNames) {
@@ -74,6 +85,7 @@ KeyChooser SwitchKeyChooser(const skin::SkinDocuments& documents, KeyNames& keyN
 CMacroEditDlg::~CMacroEditDlg() {
     if (platform::titlePresent(names::kTitleSwitch)) platform::post(names::kTitleSwitch, msg::kClose);
     closeNameEditor();
+    keys_.stop();
     hook_.release();
 }
 
@@ -108,14 +120,17 @@ void CMacroEditDlg::createControls() {
     create(checkTime_, u"BUTTON_CHECK_TIME");
     for (std::size_t i = 0; i < modes_.size(); ++i) create(modes_[i], kModeKeys[i]);
     create(delete_, u"BUTTON_DELETE");
+    record_.SetTooltip(documents.string(kSection, u"STR_RECORD_KEYS"));
     record_.toggle = true;
     checkTime_.toggle = true;
-    for (skin::CBitmapBtn& mode : modes_) mode.JoinRadioGroup();
+    for (skin::CBitmapBtn& mode : modes_) mode.JoinRadioGroup(&modes_);
     name_.textAlign = 1;
     record_.textAlign = 0;
     setRecordCaption(false);
 
     list_.setGeometry(skin::ParseButtonEntry(documents.button(kSection, u"LIST_MACRO")).rect());
+    // While recording no key reaches the list: the dialog holds them all for the hook.
+    list_.keysAllowed = true;
     list_.show();
 }
 
@@ -164,16 +179,30 @@ void CMacroEditDlg::loadList() {
     list_.clear();
     recorder_.load();
     for (int i = 0; i < recorder_.count(); ++i) {
-        const int line = list_.AddString(lineText(i));
-        list_.SetItemData(line, CMacroListBox::IconOf(recorder_.event(i)));
+        list_.AddString(lineText(i));
+        describeLine(i);
     }
+}
+
+// The arrow of a line says press or release; the line is read as
+// "key, press or release, delay in ms".
+void CMacroEditDlg::describeLine(int index) {
+    const MacroEvent& event = recorder_.event(index);
+    list_.SetItemData(index, CMacroListBox::IconOf(event));
+    QListWidgetItem* line = list_.item(index);
+    if (line == nullptr) return;
+    const skin::SkinDocuments& documents = context_.documents;
+    const QString name = context_.eventName ? context_.eventName(event) : QString();
+    const QString action = documents.string(kSection, event.action == 0 ? u"STR_PRESS" : u"STR_RELEASE");
+    const QString delay = documents.string(kSection, u"STR_DELAY_MS").arg(int{event.delay} * 10);
+    line->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2, %3").arg(name.trimmed(), action, delay));
 }
 
 void CMacroEditDlg::rebuildLine(int index) {
     QListWidgetItem* line = list_.item(index);
     if (line == nullptr || index >= recorder_.count()) return;
     line->setText(lineText(index));
-    list_.SetItemData(index, CMacroListBox::IconOf(recorder_.event(index)));
+    describeLine(index);
 }
 
 bool CMacroEditDlg::event(QEvent* event) {
@@ -215,25 +244,44 @@ void CMacroEditDlg::toggleRecording() {
     if (record_.checked) {
         recorder_.start();
         list_.clear();
+        pressed_.reset();
+        keys_.start();
         if (hook_.installhook != nullptr) hook_.installhook(this);
         if (hook_.enablehook != nullptr) hook_.enablehook(1);
         showCaptureNote();
         return;
     }
+    keys_.stop();
     recorder_.stop();
     if (recorder_.count() == 0) list_.clear();
     if (hook_.enablehook != nullptr) hook_.enablehook(0);
     if (hook_.removehook != nullptr) hook_.removehook();
 }
 
+void CMacroEditDlg::stopRecordingByKey() {
+    if (!record_.checked) return;
+    record_.checked = false;
+    record_.update();
+    toggleRecording();
+}
+
 std::int64_t CMacroEditDlg::onKeystroke(const platform::Message& message) {
     // Keystrokes still queued when recording stopped are not part of the macro.
     if (!record_.checked) return 0;
+    if (!IsMouseMessage(message.wParam)) {
+        const int virtualKey = KeystrokeVirtualKey(message.wParam) & 0xFF;
+        if (virtualKey == kStopVirtualKey) {
+            if (!IsKeyRelease(message.lParam)) stopRecordingByKey();
+            return 0;
+        }
+        if (IsKeyRelease(message.lParam) && !pressed_.test(static_cast<std::size_t>(virtualKey))) return 0;
+        if (!IsKeyRelease(message.lParam)) pressed_.set(static_cast<std::size_t>(virtualKey));
+    }
     const auto placed = recorder_.keystroke(message.wParam, message.lParam, list_.GetCurSel());
     if (!placed) return 0;
     if (placed->rebuilt >= 0) rebuildLine(placed->rebuilt);
     list_.insertItem(placed->index, lineText(placed->index));
-    list_.SetItemData(placed->index, CMacroListBox::IconOf(recorder_.event(placed->index)));
+    describeLine(placed->index);
     list_.SetCurSel(placed->index);
     list_.scrollToItem(list_.item(placed->index));
     return 0;
@@ -338,6 +386,10 @@ void CMacroEditDlg::mousePressEvent(QMouseEvent* event) {
 void CMacroEditDlg::keyPressEvent(QKeyEvent* event) {
     if (record_.checked) {
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        deleteSelected();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -5,6 +5,7 @@
 #include "config/pages/macro_recorder.hpp"
 #include "config/pages/macro_slot_text.hpp"
 #include "config/pages/rename.hpp"
+#include "config/keys_to_hook.hpp"
 #include "config/pawl_library.hpp"
 #include "config/skin/bitmap_btn.hpp"
 #include "config/skin/skin_documents.hpp"
@@ -18,6 +19,7 @@
 #include <QPointer>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,7 +49,11 @@ struct MacroEditorContext {
 // after the selected line, deleting a press with its release, changing an
 // event's key or delay, renaming, and choosing the repeat mode. It ends with
 // Accepted (OK) or Rejected (Cancel, or WM_CLOSE to "ZR440_MACRO").
-// Keystrokes come system-wide from the hook library while recording.
+// Keystrokes come system-wide from the hook library while recording, and
+// the dialog's controls get no keys then. Pause/Break stops a recording and
+// is never recorded, so the keyboard alone starts (Space on Record) and
+// stops one. Otherwise the list takes arrows, Enter (change the key), F2
+// (change the delay) and Delete, and lets Tab and Escape through.
 class CMacroEditDlg : public QDialog {
 public:
     CMacroEditDlg(MacroSlot& slot, const MacroEditorContext& context, QWidget* parent = nullptr);
@@ -83,9 +89,11 @@ private:
     void loadList();
     QString lineText(int index) const;
     void rebuildLine(int index);
+    void describeLine(int index);
     void setRecordCaption(bool recording);
     void showCaptureNote();
     void toggleRecording();
+    void stopRecordingByKey();
     void deleteSelected();
     void resetSlot();
     void changeKey(int line);
@@ -114,6 +122,10 @@ private:
     int delayLine_ = -1;
     QPointer<CRename> nameEditor_;
     QString captureNote_;
+    // Virtual keys pressed since the recording began: the release of a key
+    // pressed before (Space or Enter on Record) is not part of the macro.
+    std::bitset<256> pressed_;
+    KeysToHook keys_;
     PawlLibrary hook_;  // after the title: the hook finds the dialog by it
 
     static const platform::MessageHandler<CMacroEditDlg> kMessages[5];

@@ -3,6 +3,7 @@
 #include "config/skin/control_messages.hpp"
 #include "platform/qt/message_event.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -70,6 +71,23 @@ void CMacroListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex found = indexAt(at);
     if (!found.isValid()) return;
     platform::postMessage(parentWidget(), msg::kMacroLineDoubleClick, found.row(), at.x() > kColumnBorder ? 1 : 0);
+}
+
+}  // namespace zr::config
+
+namespace zr::config {
+
+void CMacroListBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!plain || (!enter && key != Qt::Key_F2) || currentRow() < 0) {
+        CListBoxEx::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat()) return;
+    platform::postMessage(parentWidget(), msg::kMacroLineDoubleClick, currentRow(), key == Qt::Key_F2 ? 1 : 0);
 }
 
 }  // namespace zr::config

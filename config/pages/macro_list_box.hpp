@@ -37,6 +37,9 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter asks for the selected line's key, F2 for its delay, as a double
+    // click on that column does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace zr::config

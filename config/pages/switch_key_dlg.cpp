@@ -8,6 +8,7 @@
 #include "config/skin/create_skin_button.hpp"
 #include "config/skin/skin_fonts.hpp"
 #include "config/skin/skin_accessible.hpp"
+#include "config/skin/tab_order.hpp"
 #include "config/window_placement.hpp"
 #include "core/key_code_table.hpp"
 #include "core/names.hpp"
@@ -38,6 +39,7 @@ CSwitchKeyDlg::CSwitchKeyDlg(const skin::SkinDocuments& documents, KeyNames& key
       chosen_(currentCode),
       opening_(currentCode),
       default_(defaultCode),
+      keys_(*this),
       hook_(documents.programFolder) {
     skin_ = skin::SkinWindow(*this, documents_, kSection);
     paintCaptions();
@@ -52,14 +54,30 @@ CSwitchKeyDlg::CSwitchKeyDlg(const skin::SkinDocuments& documents, KeyNames& key
         button->pressShift = true;
     }
     CentreOnParent(*this);
+    skin::ArrangeTabOrder(*this);
 
-    if (hook_.installhook != nullptr) hook_.installhook(this);
-    if (hook_.enablehook != nullptr) hook_.enablehook(1);
+    // Without a hook no key could ever arrive: the keyboard stays with the dialog.
+    if (hook_.installhook != nullptr && hook_.installhook(this) != 0) startListening();
     showCaptureNote();
     showChosenKey();
 }
 
-CSwitchKeyDlg::~CSwitchKeyDlg() { hook_.release(); }
+CSwitchKeyDlg::~CSwitchKeyDlg() {
+    keys_.stop();
+    hook_.release();
+}
+
+void CSwitchKeyDlg::startListening() {
+    if (hook_.enablehook == nullptr) return;
+    keyChosen_ = false;
+    keys_.start();
+    hook_.enablehook(1);
+}
+
+void CSwitchKeyDlg::stopListening() {
+    if (hook_.enablehook != nullptr) hook_.enablehook(0);
+    keys_.stop();
+}
 
 void CSwitchKeyDlg::paintCaptions() {
     // Plain on both backgrounds: the buttons keep their caption as it is when
@@ -98,19 +116,26 @@ bool CSwitchKeyDlg::event(QEvent* event) {
 std::int64_t CSwitchKeyDlg::onKeystroke(const platform::Message& message) {
     const std::int64_t w = message.wParam;
     const std::int64_t l = message.lParam;
-    if (w == lastWParam_ && l == lastLParam_) return 0;
-    if (!IsKeyRelease(l) && !IsMouseMessage(w)) {
-        chosen_ = usageFromVirtualKey(KeystrokeVirtualKey(w));
-        showChosenKey();
-    }
+    if (!listening() || (w == lastWParam_ && l == lastLParam_)) return 0;
     lastWParam_ = w;
     lastLParam_ = l;
+    if (IsMouseMessage(w)) return 0;
+    if (!IsKeyRelease(l)) {
+        chosen_ = usageFromVirtualKey(KeystrokeVirtualKey(w));
+        keyChosen_ = true;
+        showChosenKey();
+    } else if (keyChosen_) {
+        // The release of the key that opened the listening (Space on the field) is no answer.
+        stopListening();
+    }
     return 0;
 }
 
 std::int64_t CSwitchKeyDlg::onCommand(const platform::Message& message) {
     if (message.wParam != msg::kButtonClicked) return 0;
-    if (message.lParam == platform::handleOf(&ok_)) {
+    if (message.lParam == platform::handleOf(&key_)) {
+        startListening();
+    } else if (message.lParam == platform::handleOf(&ok_)) {
         done(kOk);
     } else if (message.lParam == platform::handleOf(&cancel_)) {
         done(kCancel);
@@ -137,8 +162,13 @@ void CSwitchKeyDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) DragByBackground(*this);
 }
 
-// Every key pressed here is a choice, Escape and Enter included; none of
-// them may end the dialog.
-void CSwitchKeyDlg::keyPressEvent(QKeyEvent* event) { event->accept(); }
+// Escape cancels; Enter ends nothing by itself: it presses the focused button.
+void CSwitchKeyDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        reject();
+        return;
+    }
+    event->accept();
+}
 
 }  // namespace zr::config

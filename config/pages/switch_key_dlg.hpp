@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/keys_to_hook.hpp"
 #include "config/pawl_library.hpp"
 #include "config/skin/bitmap_btn.hpp"
 #include "config/skin/skin_documents.hpp"
@@ -18,6 +19,9 @@ namespace zr::config {
 // The switch-key dialog: the user chooses a key by pressing it. Keystrokes
 // come system-wide from the hook library, installed for the dialog's whole
 // life; a held key counts once, releases and the mouse count not at all.
+// The dialog listens for one key: from its opening, or from a press of the
+// key field, to the release of the key chosen. Meanwhile its controls get no
+// keys; afterwards Tab, Space, Enter and Escape work the dialog again.
 // Run modally it ends with kOk or kCancel; the dialog holds the title
 // "ZR440_SWITCH", so a WM_CLOSE posted there ends it with kCancel. When keys
 // reach it only while it has the focus, it says so under the key.
@@ -41,8 +45,9 @@ public:
     skin::CBitmapBtn& resetButton() { return reset_; }
     const PawlLibrary& hookLibrary() const { return hook_; }
     const QString& captureNote() const { return captureNote_; }
+    bool listening() const { return keys_.active(); }
 
-    // Ends with kCancel (Escape does not reach it: keys are what the dialog chooses).
+    // Ends with kCancel: Escape once the key is chosen, or a close.
     void reject() override;
 
 protected:
@@ -55,6 +60,8 @@ private:
     void paintCaptions();
     void showChosenKey();
     void showCaptureNote();
+    void startListening();
+    void stopListening();
 
     std::int64_t onKeystroke(const platform::Message& message);
     std::int64_t onCommand(const platform::Message& message);
@@ -74,6 +81,8 @@ private:
     std::int64_t lastWParam_ = 0;
     std::int64_t lastLParam_ = 0;
     QString captureNote_;
+    bool keyChosen_ = false;  // a press arrived since the listening began
+    KeysToHook keys_;
     PawlLibrary hook_;  // last: it is released before the buttons and the title go
 
     static const platform::MessageHandler<CSwitchKeyDlg> kMessages[3];

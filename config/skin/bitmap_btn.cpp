@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace zr::skin {
 namespace {
@@ -66,8 +69,45 @@ void CBitmapBtn::SetAccessRole(AccessRole role) {
     setFocusPolicy(role == AccessRole::StaticText ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
-void CBitmapBtn::JoinRadioGroup() {
+void CBitmapBtn::JoinRadioGroup(const void* group) {
     if (accessRole_ == AccessRole::Automatic) accessRole_ = AccessRole::RadioButton;
+    arrowGroup_ = group;
+}
+
+bool CBitmapBtn::focusNeighbour(int key) {
+    if (arrowGroup_ == nullptr || parentWidget() == nullptr) return false;
+    std::vector<QWidget*> members;
+    for (CBitmapBtn* sibling : parentWidget()->findChildren<CBitmapBtn*>(Qt::FindDirectChildrenOnly))
+        if (sibling != this && sibling->arrowGroup_ == arrowGroup_ && sibling->isEnabled() && sibling->isVisible())
+            members.push_back(sibling);
+    QWidget* next = NearestInDirection(*this, members, key);
+    if (next != nullptr) next->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QWidget* NearestInDirection(const QWidget& from, std::span<QWidget* const> candidates, int key) {
+    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+    const int sign = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+    const QRect origin = from.geometry();
+    QWidget* best = nullptr;
+    std::pair<int, long long> bestScore{};
+    for (QWidget* candidate : candidates) {
+        const QRect there = candidate->geometry();
+        const QPoint delta = there.center() - origin.center();
+        const int along = sign * (horizontal ? delta.x() : delta.y());
+        if (along <= 0) continue;
+        const int across = horizontal ? delta.y() : delta.x();
+        // Overlapping rows (or columns) are the same line of controls.
+        const bool inLine = horizontal ? there.top() <= origin.bottom() && there.bottom() >= origin.top()
+                                       : there.left() <= origin.right() && there.right() >= origin.left();
+        const std::pair<int, long long> score{inLine ? 0 : 1,
+                                              static_cast<long long>(along) * along + 4LL * across * across};
+        if (best == nullptr || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void CBitmapBtn::flipToggle() {
@@ -98,6 +138,8 @@ void CBitmapBtn::SetText(const QString& text, int margin, bool marginFromLeft) {
     text_ = text;
     textMargin_ = margin;
     marginFromLeft_ = marginFromLeft;
+    // A caption that marks a letter with "&" is pressed with Alt and that letter.
+    setShortcut(QKeySequence::mnemonic(text));
     update();
 }
 
@@ -268,6 +310,19 @@ void CBitmapBtn::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    const int key = event->key();
+    // A drop-down field opens its menu as a combo box does; Up and Down then move into it.
+    const bool altDown = key == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+    if (accessRole() == AccessRole::ComboBox && (altDown || (key == Qt::Key_F4 && event->modifiers() == Qt::NoModifier))) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && focusNeighbour(key)) {
+        event->accept();
+        return;
+    }
     if (isEnterKey(*event)) {
         if (!event->isAutoRepeat()) click();
         event->accept();
@@ -298,9 +353,11 @@ int SelectInGroup(std::int64_t chosen, std::span<CBitmapBtn* const> buttons, int
     });
     if (found == buttons.end()) return -1;
     const int position = static_cast<int>(found - buttons.begin());
+    const auto first = std::find_if(buttons.begin(), buttons.end(), [](const CBitmapBtn* b) { return b != nullptr; });
     for (CBitmapBtn* button : buttons) {
         if (button == nullptr) continue;
-        button->JoinRadioGroup();
+        // The group is known by its first member, the same at every selection.
+        button->JoinRadioGroup(*first);
         const bool want = button == *found;
         if (button->checked != want) {
             button->checked = want;

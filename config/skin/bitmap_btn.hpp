@@ -47,8 +47,14 @@ public:
     AccessRole accessRole() const;
     // Static text takes no keyboard focus: it is read, not operated.
     void SetAccessRole(AccessRole role);
-    // A member of a radio group reads as a radio button unless its owner named another role.
-    void JoinRadioGroup();
+    // A member of a radio group reads as a radio button unless its owner named
+    // another role, and the arrow keys move among the group's members.
+    void JoinRadioGroup(const void* group);
+    // Buttons of one parent that share `group` form an arrow group: an arrow
+    // key moves the focus to the nearest member in its direction (a radio
+    // group, the keys of the keyboard picture). Null leaves the group.
+    void SetArrowGroup(const void* group) { arrowGroup_ = group; }
+    const void* arrowGroup() const { return arrowGroup_; }
     // What the button is for, when its text does not say it: a picture-only
     // control, or a field whose text is its current value. Empty: the tooltip.
     QString purpose;
@@ -98,6 +104,7 @@ private:
     // mouse and for a programmatic click alike.
     void flipToggle();
     void drawFocusRing(QPainter& painter) const;
+    bool focusNeighbour(int key);
     void postMoveToParent(QPoint globalPosition, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     void setHover(int hover);
 
@@ -110,7 +117,14 @@ private:
     bool marginFromLeft_ = true;
     QBasicTimer repeatTimer_;
     AccessRole accessRole_ = AccessRole::Automatic;
+    const void* arrowGroup_ = nullptr;
 };
+
+// The member of `candidates` nearest to `from` in the direction of an arrow
+// key (Qt::Key_Left, _Right, _Up, _Down), by the centres of their rectangles
+// in one coordinate system; null when there is none that way. A neighbour in
+// the same row (or column) comes before one that is nearer but off it.
+QWidget* NearestInDirection(const QWidget& from, std::span<QWidget* const> candidates, int key);
 
 // Makes the button whose handle is `chosen` the only checked one of the
 // group, repainting those whose state changes, and returns its position

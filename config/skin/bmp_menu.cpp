@@ -2,8 +2,12 @@
 
 #include "config/skin/control_messages.hpp"
 #include "config/skin/mask_region.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "config/skin/skin_image.hpp"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -73,10 +77,15 @@ CBmpMenu::CBmpMenu(CBmpMenu& parentMenu, int row) : CBmpMenu(&parentMenu, parent
     textAlign = parentMenu.textAlign;
     textMargin = parentMenu.textMargin;
     parentIndex = row;
+    setAccessibleName(SpokenText(parentMenu.items_[static_cast<std::size_t>(row)].text));
     SetMenuPictures(parentMenu.submenuPictures_);
 }
 
-CBmpMenu::~CBmpMenu() { closeSubmenu(); }
+CBmpMenu::~CBmpMenu() {
+    if (parentIndex == -1 && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(this);
+    closeSubmenu();
+}
 
 void CBmpMenu::SetMenuPictures(const MenuPicturePaths& paths) {
     for (std::size_t i = 0; i < pictures_.size(); ++i) LoadSkinImage(paths[i], pictures_[i]);
@@ -124,6 +133,7 @@ void CBmpMenu::Open() {
         button->SetPictures(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], rect);
         button->textAlign = textAlign;
         button->SetAccessRole(AccessRole::MenuItem);
+        button->SetArrowGroup(this);
         button->SetText(items_[static_cast<std::size_t>(row)].text, textMargin, true);
         buttons_.push_back(std::move(button));
     }
@@ -138,6 +148,7 @@ void CBmpMenu::Open() {
         extra_->SetPictures(&pictures_[0], &pictures_[1], &pictures_[2], &pictures_[3], last);
         extra_->textAlign = 1;
         extra_->SetAccessRole(AccessRole::MenuItem);
+        extra_->SetArrowGroup(this);
         extra_->SetText(documents_.string(u"BUTTONPAGE", u"MACRO_SHORTCUT"), 0, true);
         windowHeight += itemHeight;
     }
@@ -147,7 +158,96 @@ void CBmpMenu::Open() {
         if (mask_.height() != windowHeight) mask_ = AdjustPictureHeight(mask_, windowHeight, itemHeight);
         if (const auto region = RegionFromMask(mask_)) setMask(*region);
     }
+    if (parentIndex == -1) {
+        returnFocus_ = QApplication::focusWidget();
+        // The menu reads as the field that opened it.
+        if (const auto* field = dynamic_cast<const CBitmapBtn*>(returnFocus_.data());
+            field != nullptr && field->accessRole() == AccessRole::ComboBox)
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(returnFocus_.data()))
+                setAccessibleName(named->text(QAccessible::Name));
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     show();
+}
+
+void CBmpMenu::focusRow(int row) {
+    CBitmapBtn* button = rowButton(row);
+    if (button == nullptr) return;
+    keyboardDriven_ = true;
+    activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+}
+
+int CBmpMenu::focusedRow() const {
+    for (int row = 0; row < rows_; ++row)
+        if (rowButton(row)->hasFocus()) return row;
+    return -1;
+}
+
+void CBmpMenu::closeByKeyboard() {
+    hide();
+    deleteLater();
+}
+
+// Only the top-level menu watches, for itself, its submenu and its owner's window.
+bool CBmpMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !isVisible()) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (owner_ != nullptr && window == owner_->window()) {
+        switch (key.key()) {
+            case Qt::Key_Escape: closeByKeyboard(); return true;
+            case Qt::Key_Down: focusRow(0); return true;
+            case Qt::Key_Up: focusRow(rows_ - 1); return true;
+            default: return false;
+        }
+    }
+    if (window == this) return menuKey(*this, key.key());
+    if (window == submenu_.data()) return menuKey(*submenu_, key.key());
+    return false;
+}
+
+bool CBmpMenu::menuKey(CBmpMenu& menu, int key) {
+    const bool inSubmenu = &menu != this;
+    const int row = menu.focusedRow();
+    switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            if (inSubmenu || row < 0 || !items_[static_cast<std::size_t>(row)].hasSubItems) return false;
+            rowButton(row)->click();
+            if (submenu_) submenu_->focusRow(0);
+            return true;
+        }
+        case Qt::Key_Left:
+            if (!inSubmenu) return false;
+            focusRow(submenuRow_);
+            closeSubmenu();
+            return true;
+        case Qt::Key_Escape:
+            if (inSubmenu) {
+                focusRow(submenuRow_);
+                closeSubmenu();
+            } else {
+                closeByKeyboard();
+            }
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: closeByKeyboard(); return true;
+        default: return false;
+    }
+}
+
+// A menu the keyboard drove gives the focus back to its field, however it closes.
+void CBmpMenu::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (parentIndex != -1 || !keyboardDriven_) return;
+    keyboardDriven_ = false;
+    if (QWidget* field = returnFocus_.data()) {
+        field->window()->activateWindow();
+        field->setFocus(Qt::TabFocusReason);
+    }
 }
 
 bool CBmpMenu::event(QEvent* event) { return platform::dispatchMessage(*this, kMessages, event) || QWidget::event(event); }

@@ -38,6 +38,11 @@ MenuPicturePaths MenuPictures(const SkinDocuments& documents, const QString& bas
 // stacked, with one level of submenus that open while the mouse rests on
 // their item. It posts the chosen item to its owner (1281) and never closes
 // itself; its owner closes it through the open-menu slot.
+// The keyboard drives it too: Up or Down in the owner's window moves into
+// the menu, the arrows move between rows, Enter or Space chooses, Right (or
+// Enter) on an item with sub-items goes into its submenu, Left leaves the
+// submenu, Escape and Tab close the menu; the focus then goes back to the
+// field that had it.
 class CBmpMenu : public QWidget {
 public:
     // The owner is the menu's Qt parent; the documents must outlive the menu.
@@ -73,6 +78,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -84,6 +91,11 @@ private:
     std::int64_t onSubmenuExtra(const platform::Message& message);
     void openSubmenuFor(int row);
     void closeSubmenu();
+    // The menu takes the keyboard: it becomes the active window with `row` focused.
+    void focusRow(int row);
+    int focusedRow() const;
+    bool menuKey(CBmpMenu& menu, int key);
+    void closeByKeyboard();
     QPoint keptOnScreen(QPoint position, int width, int subItems) const;
 
     const SkinDocuments& documents_;
@@ -98,6 +110,8 @@ private:
     QPointer<CBmpMenu> submenu_;
     int submenuRow_ = -1;
     bool opened_ = false;
+    bool keyboardDriven_ = false;
+    QPointer<QWidget> returnFocus_;  // the field that had the focus when the menu opened
 
     static const platform::MessageHandler<CBmpMenu> kMessages[4];
 };

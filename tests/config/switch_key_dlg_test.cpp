@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
 #include <optional>
+#include <vector>
 
 namespace zr::config {
 namespace {
@@ -65,11 +67,12 @@ TEST_F(SwitchKeyDlgTest, PressesChooseTheKeyRepeatsReleasesAndMouseDoNot) {
     pawl.press(0xA3, 0x1D, true);
     EXPECT_EQ(dialog.chosenCode(), kUsageRightCtrl);
     EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("Right Ctrl"));
-    pawl.release(0xA3, 0x1D, true);
     for (const std::int64_t mouse : pawl::kMouseMessages) pawl.key(mouse, 0);
+    pawl.release(0xA3, 0x1D, true);
     EXPECT_EQ(dialog.chosenCode(), kUsageRightCtrl);
 
     // Henkan has no virtual key of its own: its scan code names it.
+    click(dialog.keyButton());
     pawl.press(0, 0x79);
     EXPECT_EQ(dialog.chosenCode(), usageFromVirtualKey(151));
 }
@@ -107,13 +110,67 @@ TEST_F(SwitchKeyDlgTest, OkEndsWithOneCancelAndCloseFromAnotherProgramWithTwo) {
                   platform::post(names::kTitleSwitch, platform::Message{msg::kClose, 0, 0, 0, {}});
               }).first,
               2);
-    // Escape and Enter are keys to choose, not ways out.
+    // While it listens, Escape and Enter are keys to choose, not ways out;
+    // once a key is chosen Escape cancels.
     EXPECT_EQ(runUntil([&](CSwitchKeyDlg& d) {
                   QTest::keyClick(&d, Qt::Key_Escape);
                   QTest::keyClick(&d, Qt::Key_Return);
                   click(d.okButton());
               }).first,
               1);
+    EXPECT_EQ(runUntil([&](CSwitchKeyDlg& d) {
+                  pawl.press(0x42, 0x30);
+                  pawl.release(0x42, 0x30);
+                  QTest::keyClick(&d, Qt::Key_Escape);
+              }),
+              std::pair(2, kUsageB));
+}
+
+// One key, then the keyboard is the dialog's again: Tab goes round the key
+// field, OK, Cancel and Reset, and Space on the key field takes the next key.
+TEST_F(SwitchKeyDlgTest, ListensForOneKeyThenTheKeyboardWorksTheDialog) {
+    CSwitchKeyDlg dialog(fixture.documents, fixture.keyNames, kUsageA, kUsageA, &parent);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.keyButton());
+    EXPECT_TRUE(dialog.listening());
+    QTest::keyClick(&dialog.keyButton(), Qt::Key_Tab);  // the hook's key, not the dialog's
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.keyButton());
+
+    pawl.press(0x09, 0x0F);
+    EXPECT_TRUE(dialog.listening());
+    pawl.clearCalls();
+    pawl.release(0x09, 0x0F);
+    EXPECT_FALSE(dialog.listening());
+    EXPECT_EQ(pawl.calls(), "enablehook(0)");
+    EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("Tab"));
+    pawl.press(0x43, 0x2E);
+    EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("Tab"));
+
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    // Reading order: Reset sits left of OK and Cancel.
+    EXPECT_EQ(visited, (std::vector<QWidget*>{&dialog.resetButton(), &dialog.okButton(), &dialog.cancelButton(),
+                                              &dialog.keyButton()}));
+
+    QTest::keyClick(&dialog.keyButton(), Qt::Key_Space);
+    EXPECT_TRUE(dialog.listening());
+    pawl.release(0x20, 0x39);  // the Space that asked is no answer
+    EXPECT_TRUE(dialog.listening());
+    pawl.press(0x43, 0x2E);
+    pawl.release(0x43, 0x2E);
+    EXPECT_EQ(dialog.keyButton().GetText(), QStringLiteral("C"));
+    QTest::keyClick(&dialog.keyButton(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.cancelButton());
+    QTest::keyClick(&dialog.cancelButton(), Qt::Key_Tab);
+    QTest::keyClick(&dialog.keyButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &dialog.resetButton());
+    QTest::keyClick(&dialog.resetButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.chosenCode(), kUsageA);
 }
 
 // The buttons draw their captions plainly, hovered and pressed as at rest:

@@ -32,6 +32,8 @@ constexpr std::int64_t kA = 0x1E0041;
 constexpr std::int64_t kB = 0x300042;
 constexpr std::int64_t kC = 0x2E0043;
 constexpr std::int64_t kShift = 0x2A00A0;
+constexpr std::int64_t kSpace = 0x390020;
+constexpr std::int64_t kPause = 0x450013;
 constexpr std::int64_t kPress = 0;
 constexpr std::int64_t kRelease = 128;
 
@@ -418,6 +420,68 @@ TEST_F(MacroEditTest, KeysTypedWhileRecordingNeverCloseTheDialog) {
     click(u"BUTTON_RECORD");
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The keyboard alone: Space on the focused Record starts, Pause/Break
+// stops and is not recorded, nor is the release of the Space that started it.
+// Meanwhile no key works a control; afterwards Tab and Escape go through the list.
+TEST_F(MacroEditTest, AKeyboardAloneRecordsAndStopsAndTheListLetsTabAndEscapeThrough) {
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    skin::CBitmapBtn& record = dialog->control(u"BUTTON_RECORD");
+    EXPECT_FALSE(record.toolTip().isEmpty());
+    record.setFocus();
+    QTest::keyClick(&record, Qt::Key_Space);
+    ASSERT_TRUE(dialog->recording());
+    stroke(kSpace, kRelease);
+    stroke(kA, kPress, 100);
+    QTest::keyClick(&record, Qt::Key_Space);  // a key of the macro, not a press of Record
+    QTest::keyClick(&record, Qt::Key_Tab);
+    QTest::keyClick(&record, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->recording());
+    EXPECT_TRUE(record.hasFocus());
+    stroke(kA, kRelease, 200);
+    stroke(kPause, kPress, 100);
+    EXPECT_FALSE(dialog->recording());
+    EXPECT_EQ(record.GetText(), QStringLiteral("Record"));
+    EXPECT_EQ(hook.calls().substr(hook.calls().size() - 24), "enablehook(0) removehook");
+    EXPECT_EQ(lines(), (QStringList{"K04           ,200", "K04           ,0"}));
+
+    // Without the hook's keystrokes Pause stops too, through the window's own keys.
+    QTest::keyClick(&record, Qt::Key_Space);
+    ASSERT_TRUE(dialog->recording());
+    QTest::keyClick(&record, Qt::Key_Pause);
+    EXPECT_FALSE(dialog->recording());
+
+    slot->events[0] = {0, 0x04, 20};
+    slot->events[1] = {1, 0x04, 0};
+    dialog.reset();
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    CMacroListBox& list = dialog->list();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.GetCurSel(), 1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.GetCurSel(), 0);
+    chosenKey = 0x05;
+    QTest::keyClick(&list, Qt::Key_Return);
+    deliver();
+    EXPECT_EQ(chooserRuns, 1);
+    EXPECT_EQ(lines(), (QStringList{"K05           ,200", "K05           ,0"}));
+    QTest::keyClick(&list, Qt::Key_F2);
+    deliver();
+    EXPECT_TRUE(dialog->delayPopup().isVisible());
+    dialog->delayPopup().hide();
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(list.count(), 0);
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_FALSE(list.hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
 }  // namespace
