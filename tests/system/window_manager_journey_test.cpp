@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -32,7 +34,7 @@ constexpr int kMacroPageLeft = 37, kMacroPageTop = 106;
 constexpr int kKeyboardOnKeyPageLeft = 63, kKeyboardOnKeyPageTop = 156;
 constexpr int kKeyA = 59;
 // A point of the main window's background that is neither a button nor a page.
-constexpr int kBackgroundX = 430, kBackgroundY = 20;
+constexpr int kBackgroundX = 200, kBackgroundY = 20;
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -100,6 +102,13 @@ public:
         test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click",
                              "1"});
     }
+    // A press on the background starts the window manager's move, which ends
+    // with the release: held as long as a person holds it, so that the
+    // release comes after the window manager took the pointer.
+    void clickBackground(const std::string& window, int x, int y) const {
+        test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y),
+                             "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+    }
     void run(const std::vector<std::string>& args) const { test::run(xdotool_, args); }
 
 private:
@@ -109,6 +118,15 @@ private:
 Rect entryRect(XmlDocument& buttons, std::string_view section, std::string_view key) {
     const QRect rect = skin::ParseButtonEntry(QString::fromStdU16String(buttons.lookupText(section, key))).rect();
     return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// The size of a window's picture, read from the header of its shape's BMP file.
+std::pair<int, int> pictureSize(XmlDocument& skins, std::string_view section) {
+    const std::string name = QString::fromStdU16String(skins.lookupText(section, "MAIN_MASK")).toStdString();
+    const std::string bytes = test::readBytes(kBin / "skins" / name);
+    std::int32_t size[2] = {};
+    if (bytes.size() >= 26) std::memcpy(size, bytes.data() + 18, sizeof size);
+    return {size[0], std::abs(size[1])};
 }
 
 class WindowManagerJourney : public ::testing::Test {
@@ -124,6 +142,7 @@ protected:
         fs::remove_all(shots_);
         fs::create_directories(shots_);
         ASSERT_TRUE(buttons_.load(kBin / "Buttons.xml"));
+        ASSERT_TRUE(skins_.load(kBin / "Skins.xml"));
         ASSERT_TRUE(writeDevicePlug(platform::settingsFile(), 1));
     }
 
@@ -163,6 +182,7 @@ protected:
     test::ScopedEnvironment session_{"XDG_SESSION_TYPE", std::string("x11")};
     test::ScopedEnvironment hookSource_{"ZR440_PAWL_SOURCE", std::nullopt};
     XmlDocument buttons_;
+    XmlDocument skins_;
     fs::path shots_ = kBin.parent_path() / "screenshots/window-manager";
 };
 
@@ -175,8 +195,8 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     // The window manager has framed it once it names the frame's extents.
     ASSERT_TRUE(waitUntil([&] { return desktop_->property(main, "_NET_FRAME_EXTENTS").find('=') != std::string::npos; }));
     const Rect mainRect = desktop_->geometry(main);
-    EXPECT_EQ(mainRect.width, 860);
-    EXPECT_EQ(mainRect.height, 505);
+    EXPECT_EQ(mainRect.width, pictureSize(skins_, "MAIN").first);
+    EXPECT_EQ(mainRect.height, pictureSize(skins_, "MAIN").second);
     expectUndecoratedAtFixedSize(main, "main window");
     shoot("01-main-window");
 
@@ -199,7 +219,7 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     EXPECT_EQ(menuRect.x, mainRect.x + kMacroPageLeft + g3.x - 2);
     EXPECT_EQ(menuRect.y, mainRect.y + kMacroPageTop + g3.y + g3.height - 4);
     // A click on the background closes it.
-    desktop_->click(main, kBackgroundX, kBackgroundY);
+    desktop_->clickBackground(main, kBackgroundX, kBackgroundY);
     ASSERT_TRUE(waitUntil([&] { return desktop_->others(main).empty(); })) << "the menu stayed open";
 
     // The switch-key dialog of the key page.
