@@ -8,6 +8,7 @@
 #include "core/settings_file.hpp"
 #include "core/xml_document.hpp"
 #include "platform/folders.hpp"
+#include "support/main_window_places.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 #include "support/wayland_session.hpp"
@@ -26,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::waitUntil;
 
-constexpr int kMacroPageLeft = 37, kMacroPageTop = 106;
 // The function menu's rows: 25 pixels below a 2-pixel edge; the second one opens a submenu.
 constexpr int kRowHeight = 25, kMenuEdge = 2, kSubmenuRow = 1;
 
@@ -96,7 +96,7 @@ TEST_F(ConfigWindowsOnWayland, FloatsAtItsSizeAndOpensMenusUnderTheirFields) {
     EXPECT_EQ(start.pixel(origin + QPoint(1, 1)), start.pixel(origin + QPoint(-4, 1)));
 
     // Game mode, then G1's field; repeated while the new window still settles.
-    const QRect g1 = entry("MACRO_MANAGE", "BUTTON_G1").translated(kMacroPageLeft, kMacroPageTop);
+    const QRect g1 = entry("MACRO_MANAGE", "BUTTON_G1").translated(test::kMacroPagePlace.x, test::kMacroPagePlace.y);
     const QPoint menuAt = origin + QPoint(g1.left() - 2, g1.bottom() + 1 - 4);
     const QImage list = menuPicture("DownList_1_Normal.jpg");
     ASSERT_FALSE(list.isNull());

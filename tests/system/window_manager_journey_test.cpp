@@ -10,6 +10,7 @@
 #include "core/settings_file.hpp"
 #include "core/xml_document.hpp"
 #include "platform/folders.hpp"
+#include "tests/support/main_window_places.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
@@ -30,8 +31,6 @@ namespace fs = std::filesystem;
 using test::waitUntil;
 
 const fs::path kBin(ZR_BIN_DIR);
-constexpr int kMacroPageLeft = 37, kMacroPageTop = 106;
-constexpr int kKeyboardOnKeyPageLeft = 63, kKeyboardOnKeyPageTop = 156;
 constexpr int kKeyA = 59;
 // A point of the main window's background that is neither a button nor a page.
 constexpr int kBackgroundX = 200, kBackgroundY = 20;
@@ -206,7 +205,7 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     for (int attempt = 0; attempt < 5 && menu.empty(); ++attempt) {
         const Rect game = entryRect(buttons_, "MAIN", "BUTTON_GAME");
         desktop_->click(main, game.centreX(), game.centreY());
-        desktop_->click(main, kMacroPageLeft + g3.centreX(), kMacroPageTop + g3.centreY());
+        desktop_->click(main, test::kMacroPagePlace.x + g3.centreX(), test::kMacroPagePlace.y + g3.centreY());
         waitUntil([&] {
             const auto shown = desktop_->others(main);
             if (!shown.empty()) menu = shown.front();
@@ -216,8 +215,8 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     ASSERT_FALSE(menu.empty()) << "G3's menu did not open";
     shoot("02-menu-under-its-field");
     const Rect menuRect = desktop_->geometry(menu);
-    EXPECT_EQ(menuRect.x, mainRect.x + kMacroPageLeft + g3.x - 2);
-    EXPECT_EQ(menuRect.y, mainRect.y + kMacroPageTop + g3.y + g3.height - 4);
+    EXPECT_EQ(menuRect.x, mainRect.x + test::kMacroPagePlace.x + g3.x - 2);
+    EXPECT_EQ(menuRect.y, mainRect.y + test::kMacroPagePlace.y + g3.y + g3.height - 4);
     // A click on the background closes it.
     desktop_->clickBackground(main, kBackgroundX, kBackgroundY);
     ASSERT_TRUE(waitUntil([&] { return desktop_->others(main).empty(); })) << "the menu stayed open";
@@ -229,7 +228,8 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     for (int attempt = 0; attempt < 5 && switchKey.empty(); ++attempt) {
         const Rect assign = entryRect(buttons_, "MAIN", "BUTTON_ASSIGN");
         desktop_->click(main, assign.centreX(), assign.centreY());
-        desktop_->click(main, kKeyboardOnKeyPageLeft + keyA.center().x(), kKeyboardOnKeyPageTop + keyA.center().y());
+        desktop_->click(main, test::kKeyboardOnKeyPagePlace.x + keyA.center().x(),
+                        test::kKeyboardOnKeyPagePlace.y + keyA.center().y());
         waitUntil([&] { return !(switchKey = desktop_->named(names::kTitleSwitch)).empty(); }, 2000);
     }
     ASSERT_FALSE(switchKey.empty()) << "the switch-key dialog did not open";
