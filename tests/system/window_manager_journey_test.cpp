@@ -101,13 +101,6 @@ public:
         test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click",
                              "1"});
     }
-    // A press on the background starts the window manager's move, which ends
-    // with the release: held as long as a person holds it, so that the
-    // release comes after the window manager took the pointer.
-    void clickBackground(const std::string& window, int x, int y) const {
-        test::run(xdotool_, {"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y),
-                             "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
-    }
     void run(const std::vector<std::string>& args) const { test::run(xdotool_, args); }
 
 private:
@@ -217,8 +210,9 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     const Rect menuRect = desktop_->geometry(menu);
     EXPECT_EQ(menuRect.x, mainRect.x + test::kMacroPagePlace.x + g3.x - 2);
     EXPECT_EQ(menuRect.y, mainRect.y + test::kMacroPagePlace.y + g3.y + g3.height - 4);
-    // A click on the background closes it.
-    desktop_->clickBackground(main, kBackgroundX, kBackgroundY);
+    // A quick click on the background closes it, and leaves no move of the
+    // window manager behind that would take the clicks below.
+    desktop_->click(main, kBackgroundX, kBackgroundY);
     ASSERT_TRUE(waitUntil([&] { return desktop_->others(main).empty(); })) << "the menu stayed open";
 
     // The switch-key dialog of the key page.
@@ -256,13 +250,16 @@ TEST_F(WindowManagerJourney, SkinnedWindowsMenusAndBoxesUnderOpenbox) {
     desktop_->click(box, no.centreX(), no.centreY());
     ASSERT_TRUE(waitUntil([&] { return desktop_->others(main).empty(); }));
 
-    // Dragging by the background moves the window with the pointer.
+    // Dragging by the background moves the window with the pointer once it
+    // has moved a little (the first step), then by as much as the pointer.
     desktop_->run({"mousemove", "--sync", "--window", main, std::to_string(kBackgroundX), std::to_string(kBackgroundY),
-                   "mousedown", "1", "sleep", "0.3", "mousemove_relative", "--sync", "40", "30", "sleep", "0.3",
-                   "mousemove_relative", "--sync", "40", "30", "sleep", "0.3", "mouseup", "1"});
+                   "mousedown", "1", "sleep", "0.3", "mousemove_relative", "--sync", "8", "8", "sleep", "0.3",
+                   "mousemove_relative", "--sync", "40", "30", "sleep", "0.3", "mousemove_relative", "--sync", "40",
+                   "30", "sleep", "0.3", "mouseup", "1"});
     EXPECT_TRUE(waitUntil([&] {
         const Rect moved = desktop_->geometry(main);
-        return moved.x == mainRect.x + 80 && moved.y == mainRect.y + 60;
+        return moved.x >= mainRect.x + 80 && moved.x <= mainRect.x + 88 && moved.y >= mainRect.y + 60 &&
+               moved.y <= mainRect.y + 68;
     }, 3000)) << "at " << desktop_->geometry(main).x << "," << desktop_->geometry(main).y;
     shoot("05-dragged");
 
