@@ -37,6 +37,7 @@ CLoadFinishDlg::CLoadFinishDlg(const skin::SkinDocuments& documents, QWidget* pa
     // Both backgrounds are the one picture; the over one only gains the glowing caption.
     skin_.over = skin_.normal;
     skin::LoadSkinImage(documents_.picturePath(u"LOADING_DLG", u"MAIN_NORMAL"), loadingBackground_);
+    skin::ClearOutsideShape(loadingBackground_, *this);
     paintCaptions();
 
     skin::CreateSkinButton(ok_, documents_, kSection, u"BUTTON_OK", skin_.buttonImages(), this);

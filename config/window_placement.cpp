@@ -1,6 +1,9 @@
 #include "config/window_placement.hpp"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +20,41 @@ QRect areaAround(const QWidget& window) {
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
+// Hands the window to the window manager's move once the pointer, pressed on
+// `pressed`, has moved a little: a window manager asked to move on the press
+// itself may take the release of a quick click as already past and hold the
+// window to the pointer until the next click. Ends with the release.
+class MoveOnceDragged final : public QObject {
+public:
+    explicit MoveOnceDragged(QWidget& pressed)
+        : QObject(&pressed), pressedAt_(pressed.mapFromGlobal(QCursor::pos())) {
+        pressed.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            finish(*watched);
+        } else if (event->type() == QEvent::MouseMove) {
+            const auto& move = static_cast<const QMouseEvent&>(*event);
+            if (!(move.buttons() & Qt::LeftButton)) {
+                finish(*watched);
+            } else if ((move.position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+                if (QWindow* handle = static_cast<QWidget*>(watched)->window()->windowHandle()) handle->startSystemMove();
+                finish(*watched);
+            }
+        }
+        return false;
+    }
+
+private:
+    void finish(QObject& watched) {
+        watched.removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPoint pressedAt_;
+};
+
 void followScreen(QScreen* screen, QObject& receiver, const std::function<void()>& changed) {
     QObject::connect(screen, &QScreen::geometryChanged, &receiver, changed);
 }
@@ -28,9 +66,8 @@ void CentreOnParent(QWidget& window) {
     window.move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
 }
 
-void DragByBackground(QWidget& window) {
-    if (QWindow* handle = window.window()->windowHandle()) handle->startSystemMove();
-}
+// The pressed widget owns the watcher until the release or the move ends it.
+void DragByBackground(QWidget& window) { new MoveOnceDragged(window); }
 
 void FollowDisplayChanges(QObject& receiver, const std::function<void()>& changed) {
     for (QScreen* screen : QGuiApplication::screens()) followScreen(screen, receiver, changed);

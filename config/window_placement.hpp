@@ -12,7 +12,8 @@ namespace zr::config {
 void CentreOnParent(QWidget& window);
 
 // Lets the user drag the window by the mouse button just pressed on its
-// background; nothing happens while the window has no native window yet.
+// background: the window manager moves it once the pointer moves with the
+// button held; nothing happens while the window has no native window yet.
 void DragByBackground(QWidget& window);
 
 // Calls `changed` after every change of the display while `receiver` lives:

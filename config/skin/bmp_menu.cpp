@@ -4,6 +4,8 @@
 #include "config/skin/mask_region.hpp"
 #include "config/skin/skin_accessible.hpp"
 #include "config/skin/skin_image.hpp"
+#include "config/skin/skin_window.hpp"
+#include "platform/qt/display.hpp"
 
 #include <QAccessible>
 #include <QApplication>
@@ -62,10 +64,15 @@ QImage AdjustPictureHeight(const QImage& picture, int height, int rowHeight) {
 }
 
 CBmpMenu::CBmpMenu(QWidget* owner, const SkinDocuments& documents)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), documents_(documents), owner_(owner) {
-    // The page keeps the focus and its window stays active, so hovering works as before.
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint), documents_(documents), owner_(owner) {
+    // A tool-tip window is placed by the program on every desktop: an X window
+    // the window manager leaves where it is put, and on Wayland a popup of the
+    // owner's window (a submenu of its menu's), placed beside it. Unlike a
+    // grabbing popup it takes neither the pointer nor the keyboard, so the
+    // main window still hovers and clicks as before and closes the menu itself.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (platform::shapeNeedsTranslucency()) setAttribute(Qt::WA_TranslucentBackground);
 }
 
 CBmpMenu::CBmpMenu(CBmpMenu& parentMenu, int row) : CBmpMenu(&parentMenu, parentMenu.documents_) {
@@ -157,6 +164,7 @@ void CBmpMenu::Open() {
     if (!mask_.isNull()) {
         if (mask_.height() != windowHeight) mask_ = AdjustPictureHeight(mask_, windowHeight, itemHeight);
         if (const auto region = RegionFromMask(mask_)) setMask(*region);
+        for (QImage& picture : pictures_) ClearOutsideShape(picture, *this);
     }
     if (parentIndex == -1) {
         returnFocus_ = QApplication::focusWidget();

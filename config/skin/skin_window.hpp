@@ -43,6 +43,11 @@ WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringVi
 // the window left as it was) when the file gives no shape.
 bool SetShapeFromMask(QWidget& window, const std::filesystem::path& maskPath);
 
+// Clears the picture outside the window's shape when the window is
+// translucent: where the window system draws a window whole and takes its
+// shape only for clicks, its cut-outs then show what lies behind it.
+void ClearOutsideShape(QImage& picture, const QWidget& window);
+
 // The message box a failure of the skin machinery shows: the one word "error",
 // with the `detail` below it when there is one.
 void ShowSkinError(QWidget* parent, const QString& detail = {});

@@ -62,7 +62,7 @@ TEST_F(WaylandSessionTest, TheSuiteRunsInItAndInputReachesItsWindows) {
         session_->start(programs / "zr440-vkbd", {"--memory", (environment_.folder() / "memory.bin").string()}, true);
     EXPECT_TRUE(waitUntil([&] { return !session_->trayItems().empty(); })) << "lantern's item never registered";
 
-    const auto config = session_->start(programs / "Config");
+    auto config = session_->start(programs / "Config");
     const auto main = session_->settledWindow(std::string(names::kTitleConfig));
     ASSERT_TRUE(main) << "Config mapped no window";
     shoot("wayland-config");
@@ -91,6 +91,9 @@ TEST_F(WaylandSessionTest, TheSuiteRunsInItAndInputReachesItsWindows) {
     }
     EXPECT_TRUE(opened) << "the click on G1's field changed nothing";
     shoot("wayland-menu");
+    // Config floats above the tiled windows that follow: it goes before they take clicks.
+    config.reset();
+    ASSERT_TRUE(waitUntil([&] { return !session_->window(std::string(names::kTitleConfig)); }));
 
     // X clients find XWayland through DISPLAY; it starts with the first of them.
     const auto xClient = session_->start(session_->reachable(ZR_TEST_WINDOW), {"xclient", "X client"});

@@ -44,6 +44,23 @@ TEST_F(SkinWindowTest, TakesShapeBackgroundsAndSizeFromItsSection) {
     EXPECT_EQ(images.disabled, &skin.normal);
 }
 
+// Tiling desktops float a window whose smallest and largest sizes agree; a
+// page inside a window keeps what its window gives it.
+TEST_F(SkinWindowTest, AWindowHasItsPicturesSizeOnlyAndAPageInsideItIsNotHeld) {
+    QWidget window;
+    SkinWindow(window, documents(u"mask.bmp"), u"DLG");
+    EXPECT_EQ(window.minimumSize(), QSize(60, 40));
+    EXPECT_EQ(window.maximumSize(), QSize(60, 40));
+    // Offscreen, nothing composites the window: its shape alone cuts it.
+    EXPECT_FALSE(window.testAttribute(Qt::WA_TranslucentBackground));
+
+    QWidget page(&window);
+    SkinWindow(page, documents(u"mask.bmp"), u"DLG", Shape::None);
+    EXPECT_EQ(page.size(), QSize(60, 40));
+    EXPECT_EQ(page.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(page.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 TEST_F(SkinWindowTest, AMaskThatGivesNoShapeSaysErrorAndLeavesTheWindowRectangular) {
     QWidget window;
     QString said;
