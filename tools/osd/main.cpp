@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // It has no entry of its own: should a desktop list its window, it shows the product's.
+    QApplication::setDesktopFileName(QString::fromUtf8(names::kDesktopEntryConfig.data()));
     QApplication::setQuitOnLastWindowClosed(false);
     osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), [] { QApplication::quit(); });
     // Another copy may have taken the title while this one started.
