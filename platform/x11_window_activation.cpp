@@ -2,7 +2,9 @@
 
 #include "platform/xcb_property.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -63,29 +65,51 @@ xcb_timestamp_t serverTime(xcb_connection_t* xcb, xcb_window_t root) {
     return time;
 }
 
+// A client message to the window manager about `window`, as EWMH asks tools
+// to send them: to the root window, for those that manage its children.
+void askWindowManager(xcb_connection_t* xcb, xcb_window_t root, xcb_window_t window, std::string_view request,
+                      std::initializer_list<std::uint32_t> data) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = xcb::internAtom(xcb, request);
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(xcb, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 }  // namespace
 
 bool activateX11Window(std::string_view title) {
     int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, Disconnect> xcb(xcb_connect(nullptr, &screenNumber));
-    if (xcb_connection_has_error(xcb.get())) return false;
-    const xcb_window_t root = xcb::defaultRoot(xcb.get(), screenNumber);
+    const std::unique_ptr<xcb_connection_t, Disconnect> connection(xcb_connect(nullptr, &screenNumber));
+    xcb_connection_t* xcb = connection.get();
+    if (xcb_connection_has_error(xcb)) return false;
+    const xcb_window_t root = xcb::defaultRoot(xcb, screenNumber);
     if (root == XCB_WINDOW_NONE) return false;
-    const xcb_window_t window = findManagedWindow(xcb.get(), root, title);
+    const xcb_window_t window = findManagedWindow(xcb, root, title);
     if (window == XCB_WINDOW_NONE) return false;
 
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = xcb::internAtom(xcb.get(), "_NET_ACTIVE_WINDOW");
+    const xcb_timestamp_t now = serverTime(xcb, root);
+    // Window managers refuse to leave the workspace for a window that asks
+    // for the front (openbox only marks it); a task bar switches first.
+    constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+    const auto desktop = xcb::cardinal(
+        xcb::reply(xcb, xcb_get_property(xcb, 0, window, xcb::internAtom(xcb, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 0, 1)));
+    const xcb_atom_t currentDesktop = xcb::internAtom(xcb, "_NET_CURRENT_DESKTOP");
+    const auto current = xcb::cardinal(xcb::reply(xcb, xcb_get_property(xcb, 0, root, currentDesktop, XCB_ATOM_CARDINAL, 0, 1)));
+    xcb_timestamp_t activationTime = now;
+    if (desktop && current && *desktop != kAllDesktops && *desktop != *current) {
+        askWindowManager(xcb, root, root, "_NET_CURRENT_DESKTOP", {*desktop, now});
+        // A request no later than the switch counts as made before it, and
+        // the user's switch wins over it.
+        for (int attempt = 0; attempt < 100 && activationTime == now && now != XCB_CURRENT_TIME; ++attempt)
+            activationTime = serverTime(xcb, root);
+    }
     constexpr std::uint32_t kSourcePager = 2;
-    request.data.data32[0] = kSourcePager;
-    request.data.data32[1] = serverTime(xcb.get(), root);
-    request.data.data32[2] = XCB_WINDOW_NONE;
-    xcb_send_event(xcb.get(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(xcb.get());
+    askWindowManager(xcb, root, window, "_NET_ACTIVE_WINDOW", {kSourcePager, activationTime, XCB_WINDOW_NONE});
+    xcb_flush(xcb);
     return true;
 }
 

@@ -110,12 +110,21 @@ std::int64_t CLanternWnd::OnTrayNotify(const platform::Message& message) {
             bringToFront(*LastActivePopup());
             // An XEmbed icon opens the menu at the cursor itself; a host that
             // asks for it leaves it to the item.
-            if (trayKind_ == TrayKind::StatusNotifier) menu_.popup(QCursor::pos());
+            if (trayKind_ == TrayKind::StatusNotifier) PopUpMenu();
             break;
         default:
             break;
     }
     return 0;
+}
+
+// The click was in the panel, another program: on Wayland the menu has no
+// window of ours to open from, so it becomes a window of its own, which a
+// tiling compositor floats only at a fixed size.
+void CLanternWnd::PopUpMenu() {
+    menu_.ensurePolished();
+    menu_.setFixedSize(menu_.sizeHint());
+    menu_.popup(QCursor::pos());
 }
 
 void CLanternWnd::OnCommand(int id) {

@@ -66,6 +66,7 @@ private:
     void Launch();
     void Exit();
     void OpenAutoProfiles();
+    void PopUpMenu();
     QWidget* LastActivePopup();
 
     std::filesystem::path programFolder_;

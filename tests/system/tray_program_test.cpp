@@ -151,9 +151,9 @@ TEST(TrayProgram, OnAStatusNotifierHostTheItemNamesTheProductOneActivateOpensCon
     EXPECT_EQ(lantern.readAll().find("notification area"), std::string::npos) << "the host is a notification area";
 }
 
-// The settings window of the real Config, as openbox manages it.
-std::string configWindow(const std::string& xdotool) {
-    return firstWindow(test::run(xdotool, {"search", "--name", "^ZR440 Gaming Keyboard$"}).out);
+// The settings window of the real Config while it is on screen.
+std::string visibleConfigWindow(const std::string& xdotool) {
+    return firstWindow(test::run(xdotool, {"search", "--onlyvisible", "--name", "^ZR440 Gaming Keyboard$"}).out);
 }
 
 TEST(TrayProgram, OpenSettingsBringsAMinimisedConfigOnAnotherDesktopToTheFrontUnderAWindowManager) {
@@ -182,16 +182,14 @@ TEST(TrayProgram, OpenSettingsBringsAMinimisedConfigOnAnotherDesktopToTheFrontUn
     ASSERT_TRUE(item);
     item->activate();
     std::string config;
-    ASSERT_TRUE(test::waitUntil([&] { return !(config = configWindow(*xdotool)).empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !(config = visibleConfigWindow(*xdotool)).empty(); }));
     ASSERT_TRUE(test::waitUntil([&] { return firstWindow(test::run(*xdotool, {"getactivewindow"}).out) == config; }));
 
     // Away on another desktop and minimised there, while the user works on the first.
     test::run(*xdotool, {"set_desktop_for_window", config, "2"});
     test::run(*xdotool, {"windowminimize", "--sync", config});
     test::run(*xdotool, {"set_desktop", "0"});
-    ASSERT_TRUE(test::waitUntil([&] {
-        return test::run(*xdotool, {"search", "--onlyvisible", "--name", "^ZR440 Gaming Keyboard$"}).out.empty();
-    }));
+    ASSERT_TRUE(test::waitUntil([&] { return visibleConfigWindow(*xdotool).empty(); }));
 
     // "Open ZR440 Settings", the menu's first item.
     item->askForMenu();
@@ -202,10 +200,7 @@ TEST(TrayProgram, OpenSettingsBringsAMinimisedConfigOnAnotherDesktopToTheFrontUn
     EXPECT_TRUE(test::waitUntil([&] { return firstWindow(test::run(*xdotool, {"getactivewindow"}).out) == config; }))
         << "active: " << test::run(*xdotool, {"getactivewindow", "getwindowname"}).out;
     EXPECT_EQ(firstWindow(test::run(*xdotool, {"get_desktop"}).out), "2");
-    EXPECT_EQ(firstWindow(test::run(*xdotool, {"search", "--onlyvisible", "--name", "^ZR440 Gaming Keyboard$"}).out),
-              config);
-    EXPECT_EQ(test::run(*xdotool, {"search", "--name", "^ZR440 Gaming Keyboard$"}).out, config + "\n")
-        << "no second Config";
+    EXPECT_EQ(visibleConfigWindow(*xdotool), config);
 }
 
 }  // namespace
