@@ -1,12 +1,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +74,21 @@ public:
             line.push_back(c);
         }
         return line;
+    }
+
+    // One line of output, or nothing when no whole line came within `timeoutMs`.
+    std::optional<std::string> readLineWithin(int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string line;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd ready{out_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+            char c;
+            if (::read(out_, &c, 1) != 1) return std::nullopt;
+            if (c == '\n') return line;
+            line.push_back(c);
+        }
     }
 
     std::string readAll() {
