@@ -107,21 +107,34 @@ std::optional<TrayItem> registeredItem(test::Process& watcher) {
 // The first window id of xdotool's answer.
 std::string firstWindow(const std::string& ids) { return ids.substr(0, ids.find('\n')); }
 
-TEST(TrayProgram, OnAStatusNotifierHostTheItemNamesTheProductOneActivateOpensConfigAndTheMenuShows) {
-    const auto xdotool = test::findOnPath("xdotool");
-    if (!test::onPath("Xvfb") || !test::onPath("dbus-daemon") || !test::onPath("dbus-send") || !xdotool)
-        GTEST_SKIP() << "Xvfb, dbus-daemon, dbus-send or xdotool missing";
-    test::TempEnvironment environment;
-    test::VirtualXServer server;
-    ASSERT_TRUE(server.display());
-    const test::ScopedEnvironment display("DISPLAY", *server.display());
-    const test::ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
-    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", std::nullopt);
-    const test::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.running());
-    test::Process watcher(ZR_FAKE_SNI_WATCHER, {});
-    ASSERT_EQ(watcher.readLine(), "ready");
+// An X11 desktop whose panel is a StatusNotifierItem host on a session bus
+// of the test's own: what the tray meets on KDE, Xfce, LXQt and the others.
+class StatusNotifierDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::onPath("Xvfb") || !test::onPath("dbus-daemon") || !test::onPath("dbus-send") || !xdotool)
+            GTEST_SKIP() << "Xvfb, dbus-daemon, dbus-send or xdotool missing";
+        ASSERT_TRUE(desktop.server.display());
+        ASSERT_TRUE(bus.running());
+        watcher = std::make_unique<test::Process>(ZR_FAKE_SNI_WATCHER, std::vector<std::string>{});
+        ASSERT_EQ(watcher->readLine(), "ready");
+    }
 
+    std::string run(const std::vector<std::string>& args) const { return test::run(*xdotool, args).out; }
+    bool menuShows() const { return !run({"search", "--onlyvisible", "--classname", "lantern"}).empty(); }
+    // The settings window of the real Config while it is on screen.
+    std::string visibleConfigWindow() const {
+        return firstWindow(run({"search", "--onlyvisible", "--name", "^ZR440 Gaming Keyboard$"}));
+    }
+
+    const std::optional<std::string> xdotool = test::findOnPath("xdotool");
+    test::TempEnvironment environment;
+    test::X11Desktop desktop;
+    const test::PrivateSessionBus bus;
+    std::unique_ptr<test::Process> watcher;
+};
+
+TEST_F(StatusNotifierDesktop, TheItemNamesTheProductOneActivateOpensConfigAndContextMenuShowsTheMenu) {
     const test::TempFolder folder;
     for (const char* file : {"lantern", "Strings.xml"}) fs::copy_file(kBin / file, folder / file);
     fs::create_directory(folder / "res");
@@ -130,7 +143,7 @@ TEST(TrayProgram, OnAStatusNotifierHostTheItemNamesTheProductOneActivateOpensCon
     fs::permissions(folder / "Config", fs::perms::owner_all);
 
     test::Process lantern(folder / "lantern", {}, false, true);
-    const auto item = registeredItem(watcher);
+    const auto item = registeredItem(*watcher);
     ASSERT_TRUE(item);
     EXPECT_NE(item->property("Id").find("string \"ZR440 Gaming Keyboard\""), std::string::npos) << item->property("Id");
     EXPECT_NE(item->property("Title").find("string \"ZR440 Gaming Keyboard\""), std::string::npos);
@@ -139,11 +152,8 @@ TEST(TrayProgram, OnAStatusNotifierHostTheItemNamesTheProductOneActivateOpensCon
     ASSERT_TRUE(test::waitUntil([&] { return test::readBytes(folder / "started") == "started\n"; }));
 
     item->askForMenu();
-    std::string menu;
-    EXPECT_TRUE(test::waitUntil([&] {
-        return !(menu = test::run(*xdotool, {"search", "--onlyvisible", "--classname", "lantern"}).out).empty();
-    }));
-    test::run(*xdotool, {"key", "Escape"});
+    EXPECT_TRUE(test::waitUntil([&] { return menuShows(); }));
+    run({"key", "Escape"});
     EXPECT_EQ(test::readBytes(folder / "started"), "started\n") << "one activation, one start";
 
     ASSERT_TRUE(platform::post(names::kTitleLantern, msg::kClose));
@@ -151,25 +161,8 @@ TEST(TrayProgram, OnAStatusNotifierHostTheItemNamesTheProductOneActivateOpensCon
     EXPECT_EQ(lantern.readAll().find("notification area"), std::string::npos) << "the host is a notification area";
 }
 
-// The settings window of the real Config while it is on screen.
-std::string visibleConfigWindow(const std::string& xdotool) {
-    return firstWindow(test::run(xdotool, {"search", "--onlyvisible", "--name", "^ZR440 Gaming Keyboard$"}).out);
-}
-
-TEST(TrayProgram, OpenSettingsBringsAMinimisedConfigOnAnotherDesktopToTheFrontUnderAWindowManager) {
-    const auto xdotool = test::findOnPath("xdotool");
-    if (!test::onPath("Xvfb") || !test::onPath("openbox") || !test::onPath("dbus-daemon") || !xdotool)
-        GTEST_SKIP() << "Xvfb, openbox, dbus-daemon or xdotool missing";
-    test::TempEnvironment environment;
-    test::VirtualXServer server;
-    ASSERT_TRUE(server.display());
-    const test::ScopedEnvironment display("DISPLAY", *server.display());
-    const test::ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
-    const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", std::nullopt);
-    const test::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.running());
-    test::Process watcher(ZR_FAKE_SNI_WATCHER, {});
-    ASSERT_EQ(watcher.readLine(), "ready");
+TEST_F(StatusNotifierDesktop, OpenSettingsBringsAMinimisedConfigOnAnotherWorkspaceToTheFrontUnderAWindowManager) {
+    if (!test::onPath("openbox")) GTEST_SKIP() << "openbox missing";
     test::Process windowManager("/usr/bin/env", {"openbox", "--sm-disable"});
     ASSERT_TRUE(test::waitUntil([&] { return test::run(*xdotool, {"get_desktop"}).code == 0; }));
 
@@ -178,29 +171,27 @@ TEST(TrayProgram, OpenSettingsBringsAMinimisedConfigOnAnotherDesktopToTheFrontUn
     ASSERT_TRUE(test::waitUntil([] { return fs::exists(*hid::busSocketPath()); }));
     test::Process keyboard(kBin / "zr440-vkbd", {"--memory", (environment.folder() / "memory.bin").string()}, true);
     ASSERT_TRUE(test::waitUntil([&] { return readDevicePlug(platform::settingsFile()) == 1; }));
-    const auto item = registeredItem(watcher);
+    const auto item = registeredItem(*watcher);
     ASSERT_TRUE(item);
     item->activate();
     std::string config;
-    ASSERT_TRUE(test::waitUntil([&] { return !(config = visibleConfigWindow(*xdotool)).empty(); }));
-    ASSERT_TRUE(test::waitUntil([&] { return firstWindow(test::run(*xdotool, {"getactivewindow"}).out) == config; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !(config = visibleConfigWindow()).empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return firstWindow(run({"getactivewindow"})) == config; }));
 
     // Away on another desktop and minimised there, while the user works on the first.
-    test::run(*xdotool, {"set_desktop_for_window", config, "2"});
-    test::run(*xdotool, {"windowminimize", "--sync", config});
-    test::run(*xdotool, {"set_desktop", "0"});
-    ASSERT_TRUE(test::waitUntil([&] { return visibleConfigWindow(*xdotool).empty(); }));
+    run({"set_desktop_for_window", config, "2"});
+    run({"windowminimize", "--sync", config});
+    run({"set_desktop", "0"});
+    ASSERT_TRUE(test::waitUntil([&] { return visibleConfigWindow().empty(); }));
 
     // "Open ZR440 Settings", the menu's first item.
     item->askForMenu();
-    ASSERT_TRUE(test::waitUntil([&] {
-        return !test::run(*xdotool, {"search", "--onlyvisible", "--classname", "lantern"}).out.empty();
-    }));
-    test::run(*xdotool, {"key", "Down", "Return"});
-    EXPECT_TRUE(test::waitUntil([&] { return firstWindow(test::run(*xdotool, {"getactivewindow"}).out) == config; }))
-        << "active: " << test::run(*xdotool, {"getactivewindow", "getwindowname"}).out;
-    EXPECT_EQ(firstWindow(test::run(*xdotool, {"get_desktop"}).out), "2");
-    EXPECT_EQ(visibleConfigWindow(*xdotool), config);
+    ASSERT_TRUE(test::waitUntil([&] { return menuShows(); }));
+    run({"key", "Down", "Return"});
+    EXPECT_TRUE(test::waitUntil([&] { return firstWindow(run({"getactivewindow"})) == config; }))
+        << "active: " << run({"getactivewindow", "getwindowname"});
+    EXPECT_EQ(firstWindow(run({"get_desktop"})), "2");
+    EXPECT_EQ(visibleConfigWindow(), config);
 }
 
 }  // namespace
