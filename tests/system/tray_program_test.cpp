@@ -44,6 +44,15 @@ TEST(TrayProgram, SecondStartEndsAtOnceAndAMissingTrayIsSaidOnce) {
     EXPECT_EQ(occurrences(lantern.readAll(), "notification area"), 1u);
 }
 
+// A program folder of the tray's own, whose Config only notes each start in "started".
+void fillProgramFolder(const test::TempFolder& folder) {
+    for (const char* file : {"lantern", "Strings.xml"}) fs::copy_file(kBin / file, folder / file);
+    fs::create_directory(folder / "res");
+    fs::copy_file(kBin / "res/129.png", folder / "res/129.png");
+    test::writeBytes(folder / "Config", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/started\"\n");
+    fs::permissions(folder / "Config", fs::perms::owner_all);
+}
+
 // The visible X windows of a class, one id a line.
 std::string visibleWindows(const std::string& xdotool, const std::string& windowClass) {
     return test::run(xdotool, {"search", "--onlyvisible", "--classname", windowClass}).out;
@@ -59,13 +68,8 @@ TEST(TrayProgram, IconSitsInAnXEmbedTrayAndDoubleClickStartsConfig) {
     const test::ScopedEnvironment display("DISPLAY", *server.display());
     const test::ScopedEnvironment platformName("QT_QPA_PLATFORM", std::nullopt);
 
-    // A program folder of its own, whose Config only notes that it started.
     const test::TempFolder folder;
-    for (const char* file : {"lantern", "Strings.xml"}) fs::copy_file(kBin / file, folder / file);
-    fs::create_directory(folder / "res");
-    fs::copy_file(kBin / "res/129.png", folder / "res/129.png");
-    test::writeBytes(folder / "Config", "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
-    fs::permissions(folder / "Config", fs::perms::owner_all);
+    fillProgramFolder(folder);
 
     test::Process tray(*trayer, {"--edge", "bottom", "--align", "right", "--width", "10", "--height", "32"});
     ASSERT_TRUE(test::waitUntil([&] { return !visibleWindows(*xdotool, "panel").empty(); }));
@@ -136,11 +140,7 @@ protected:
 
 TEST_F(StatusNotifierDesktop, TheItemNamesTheProductOneActivateOpensConfigAndContextMenuShowsTheMenu) {
     const test::TempFolder folder;
-    for (const char* file : {"lantern", "Strings.xml"}) fs::copy_file(kBin / file, folder / file);
-    fs::create_directory(folder / "res");
-    fs::copy_file(kBin / "res/129.png", folder / "res/129.png");
-    test::writeBytes(folder / "Config", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/started\"\n");
-    fs::permissions(folder / "Config", fs::perms::owner_all);
+    fillProgramFolder(folder);
 
     test::Process lantern(folder / "lantern", {}, false, true);
     const auto item = registeredItem(*watcher);
