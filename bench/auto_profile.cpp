@@ -12,6 +12,7 @@
 #include "platform/x11_active_window.hpp"
 #include "bench/wake_ups.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/report_log.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
 #include "tests/support/wait_until.hpp"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -33,12 +33,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 const fs::path kBin(ZR_BIN_DIR);
 
-std::size_t setProfileReports(const fs::path& log) {
-    std::ifstream lines(log);
-    std::size_t count = 0;
-    for (std::string line; std::getline(lines, line);) count += line.compare(0, 4, "0605") == 0;
-    return count;
-}
+std::size_t setProfileReports(const fs::path& log) { return test::profilesSent(log).size(); }
 
 // Xvfb, openbox, two windows of programs with rules for profiles 2 and 3,
 // the rules on, all in throwaway folders.

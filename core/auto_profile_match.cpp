@@ -13,7 +13,27 @@ constexpr std::array<std::string_view, 18> kLaunchers = {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+// "org.kde.dolphin", "com.valvesoftware.Steam": a lower-case top-level domain
+// and at least two more parts, none empty, no spaces. Wine's classes
+// ("game.exe", "my.game.exe") and X classes with version numbers
+// ("Game 1.2.3") are not.
+bool isReverseDomainName(std::string_view name) {
+    if (name.find(' ') != std::string_view::npos || std::count(name.begin(), name.end(), '.') < 2) return false;
+    const std::string_view last = name.substr(name.rfind('.') + 1);
+    if (last.size() == 3 && (last[0] | 0x20) == 'e' && (last[1] | 0x20) == 'x' && (last[2] | 0x20) == 'e') return false;
+    if (name.find("..") != std::string_view::npos || name.back() == '.') return false;
+    const std::string_view domain = name.substr(0, name.find('.'));
+    return !domain.empty() && std::all_of(domain.begin(), domain.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 }  // namespace
+
+ActiveApplication applicationOfAppId(std::string_view appId) {
+    ActiveApplication application;
+    application.instanceName = std::string(appId);
+    if (isReverseDomainName(appId)) application.className = std::string(appId.substr(appId.rfind('.') + 1));
+    return application;
+}
 
 bool isLauncher(std::string_view executable) {
     if (std::find(kLaunchers.begin(), kLaunchers.end(), executable) != kLaunchers.end()) return true;

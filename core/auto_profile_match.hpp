@@ -16,6 +16,12 @@ struct ActiveApplication {
     bool operator==(const ActiveApplication&) const = default;
 };
 
+// A native Wayland window tells only its app id, which stands for the window
+// class; an app id in reverse-domain form ("org.kde.dolphin") also gives its
+// last part as the class, so that a rule named after the program's
+// executable still finds it.
+ActiveApplication applicationOfAppId(std::string_view appId);
+
 // Programs that run other programs (Wine, Proton and the Steam runtime's
 // helpers, interpreters): their executable says nothing of the application,
 // so its window class names it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/auto_profile_match.hpp"
+#include "platform/active_window.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -14,26 +14,20 @@ namespace zr::platform {
 // XWayland), as the window manager announces it in the root window's
 // _NET_ACTIVE_WINDOW. Only that property's changes wake the reader: nothing
 // is polled.
-class X11ActiveWindow {
+class X11ActiveWindow final : public ActiveWindow {
 public:
     // From $DISPLAY; nothing when no X server answers.
     static std::optional<X11ActiveWindow> connect();
 
     X11ActiveWindow(X11ActiveWindow&&) noexcept;
     X11ActiveWindow& operator=(X11ActiveWindow&&) noexcept;
-    ~X11ActiveWindow();
+    ~X11ActiveWindow() override;
 
-    // Readable when the server has sent something.
-    int fd() const;
-    // Takes everything the server sent; true when the active window changed.
-    // False too once the connection has broken (see broken()).
-    bool takeEvents();
-    bool broken() const;
-
-    // The application of the active window; all fields empty when no window
-    // is active or it tells nothing about itself. The executable is read
-    // from /proc through the window's _NET_WM_PID.
-    ActiveApplication current() const;
+    int fd() const override;
+    bool takeEvents() override;
+    bool broken() const override;
+    // The executable is read from /proc through the window's _NET_WM_PID.
+    ActiveApplication current() const override;
 
 private:
     struct Connection;

@@ -102,9 +102,12 @@ void CAutoProfileDlg::showRules() {
 
 // Applications that have a rule already are not offered again.
 void CAutoProfileDlg::showRunning() {
+    const QString selected = runningList_.application(runningList_.GetCurSel());
     runningList_.clearRows();
     for (const std::string& name : runningNames_)
         if (rules_.find(name) == nullptr) runningList_.addRow(QString::fromStdString(name));
+    for (int row = 0; row < runningList_.count(); ++row)
+        if (runningList_.application(row) == selected) runningList_.SetCurSel(row);
 }
 
 void CAutoProfileDlg::showChoices() {

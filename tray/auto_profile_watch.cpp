@@ -1,5 +1,7 @@
 #include "tray/auto_profile_watch.hpp"
 
+#include "platform/wayland/desktop_active_window.hpp"
+
 #include <cstdio>
 
 namespace zr::tray {
@@ -31,13 +33,13 @@ void AutoProfileWatch::reloadRules() {
 }
 
 void AutoProfileWatch::follow(bool on) {
-    if (on == display_.has_value()) return;
+    if (on == following()) return;
     displayNotifier_.reset();
     display_.reset();
     if (!on) return;
-    display_ = platform::X11ActiveWindow::connect();
+    display_ = platform::connectActiveWindow();
     if (!display_) {
-        std::fprintf(stderr, "lantern: no X display to follow the active window on\n");
+        std::fprintf(stderr, "lantern: no display to follow the active window on\n");
         return;
     }
     displayNotifier_ = std::make_unique<QSocketNotifier>(display_->fd(), QSocketNotifier::Read);

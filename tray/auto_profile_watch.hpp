@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/auto_profile_match.hpp"
-#include "platform/x11_active_window.hpp"
+#include "platform/active_window.hpp"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -17,7 +17,7 @@ namespace zr::tray {
 // Follows the application in front and asks the device service for the
 // profile its rule gives. Woken only by the desktop announcing another active
 // window and by changes to the settings file's folder; while the rules are
-// off it holds no connection to the display at all.
+// off it holds no connection to the desktop at all.
 class AutoProfileWatch final : public QObject {
 public:
     using SwitchRequest = std::function<void(int profile)>;
@@ -29,7 +29,7 @@ public:
     void setEnabled(bool enabled);
     // Runs after every change of the rules, also those made by others.
     void onRulesChanged(std::function<void()> changed) { rulesChanged_ = std::move(changed); }
-    bool following() const { return display_.has_value(); }
+    bool following() const { return display_ != nullptr; }
 
 private:
     void reloadRules();
@@ -43,7 +43,7 @@ private:
     std::function<void()> rulesChanged_;
     QFileSystemWatcher folderWatch_;
     AutoProfileSwitcher switcher_;
-    std::optional<platform::X11ActiveWindow> display_;
+    std::unique_ptr<platform::ActiveWindow> display_;
     std::unique_ptr<QSocketNotifier> displayNotifier_;
 };
 

@@ -52,7 +52,10 @@ CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void
     autoSwitch_ = menu_.addAction(texts.autoSwitch, this, [this] { OnCommand(kCommandAutoSwitch); });
     autoSwitch_->setCheckable(true);
     autoSwitch_->setChecked(autoProfiles_.rules().enabled);
-    autoProfiles_.onRulesChanged([this] { autoSwitch_->setChecked(autoProfiles_.rules().enabled); });
+    autoProfiles_.onRulesChanged([this] {
+        autoSwitch_->setChecked(autoProfiles_.rules().enabled);
+        if (autoProfileDlg_) autoProfileDlg_->reload();
+    });
     menu_.addAction(texts.autoRules, this, [this] { OnCommand(kCommandAutoRules); });
     menu_.addSeparator();
     menu_.addAction(texts.exit, this, [this] { OnCommand(kCommandExit); });

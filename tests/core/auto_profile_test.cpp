@@ -55,6 +55,32 @@ TEST(AutoProfileMatch, RulesFindTheApplicationByExecutableThenWindowClass) {
     }
 }
 
+TEST(AutoProfileMatch, AWaylandAppIdStandsForTheWindowClass) {
+    struct Case {
+        const char* appId;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"supertuxkart", 1},     // SDL names its windows after the executable
+        {"FIREFOX", 0},          // names ignore case
+        {"org.kde.dolphin", 2},  // the program's own name ends the reverse-domain id
+        {"org.mozilla.firefox", 0},
+        {"game.exe", 2},         // a Wine window under XWayland: its X class
+        {"my.game.exe", 3},      // the whole class, never its "exe"
+        {"steam_app_570", 1},
+        {"Racer 1.2.3", std::nullopt},  // a version number is no domain
+        {"org..dolphin", std::nullopt},
+        {"", std::nullopt},
+    };
+    AutoProfileRules rules = sampleRules();
+    rules.set("dolphin", 2);
+    rules.set("my.game.exe", 3);
+    rules.set("exe", 1);
+    rules.set("3", 1);
+    for (const Case& c : cases) EXPECT_EQ(profileFor(rules, applicationOfAppId(c.appId)), c.expected) << c.appId;
+    EXPECT_EQ(applicationName(applicationOfAppId("org.kde.dolphin")), "org.kde.dolphin");
+}
+
 TEST(AutoProfileMatch, LaunchersNameTheirApplicationByWindowClass) {
     EXPECT_TRUE(isLauncher("wine64-preloader"));
     EXPECT_TRUE(isLauncher("wine-9.0"));

@@ -38,8 +38,12 @@ struct SessionWindow {
 // of a fixed size, XWayland, a private D-Bus session bus and swaybar with its
 // tray, which is both the StatusNotifierWatcher and the host on that bus.
 // sway refuses to run as root, so under root the whole session and every
-// program started in it run as the user `nobody`; the folders of `environment`
-// are handed to that user.
+// program started in it run as the user `nobody`, while the test itself stays
+// root: the folders of `environment`, the suite's data and runtime folders
+// among them, are handed to that user at start, and files the test writes for
+// the programs later need handOver(). In the test, platform::runtimeFolder()
+// then refuses the user's folder (it is not root's): take runtimeFolder() /
+// "zr440". The session bus admits only its own user: reach it through run().
 class WaylandSession {
 public:
     struct Options {

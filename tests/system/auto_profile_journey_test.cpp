@@ -9,6 +9,7 @@
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "tests/support/process.hpp"
+#include "tests/support/report_log.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
 #include "tests/support/wait_until.hpp"
@@ -23,18 +24,10 @@ namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
+using test::profilesSent;
 using test::waitUntil;
 
 const fs::path kBin(ZR_BIN_DIR);
-
-// The profile of each SetProfile report the keyboard received, in order.
-std::vector<int> profilesSent(const fs::path& log) {
-    std::vector<int> profiles;
-    std::ifstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.size() >= 26 && line.compare(0, 4, "0605") == 0) profiles.push_back(std::stoi(line.substr(24, 2), nullptr, 16));
-    return profiles;
-}
 
 std::vector<std::string> linesOf(const fs::path& file) {
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 #include "support/recording_window.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
+#include "tray/auto_profile_dlg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,20 @@ TEST_F(LanternTest, TheAutomaticSwitchItemAndTheSettingsFileFollowEachOther) {
     ASSERT_TRUE(updateAutoProfileRules(platform::settingsFile(), [](AutoProfileRules& rules) { rules.enabled = false; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !item->isChecked(); }, 5000));
     EXPECT_FALSE(lantern->autoProfiles().following());
+}
+
+TEST_F(LanternTest, TheOpenRulesDialogShowsRulesThatAnotherProgramChanges) {
+    CLanternWnd lantern(ZR_BIN_DIR, [] {});
+    lantern.menu().actions().at(3)->trigger();
+    CAutoProfileDlg* dialog = lantern.autoProfileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ruleList().count(), 0);
+
+    // zr440ctl auto add, while the dialog is open.
+    ASSERT_TRUE(updateAutoProfileRules(platform::settingsFile(), [](AutoProfileRules& rules) { rules.set("racer", 1); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ruleList().count() == 1; }, 5000));
+    EXPECT_EQ(dialog->ruleList().application(0), "racer");
+    dialog->close();
 }
 
 TEST_F(LanternTest, ClosePostedByAnotherProgramEndsIt) {
