@@ -29,6 +29,13 @@ inline constexpr std::string_view kExeLantern = "lantern";
 inline constexpr std::string_view kExeOsd = "OSD_PNG";
 inline constexpr std::string_view kExePawl = "Pawl.so";
 
+// The desktop entries the programs are installed under: docks, task
+// switchers and trays match a window to its icon and name by them.
+inline constexpr std::string_view kDesktopEntryConfig = "org.zr440.Config";
+inline constexpr std::string_view kDesktopEntryLantern = "org.zr440.Lantern";
+// The product as the desktop names it (the tray item's id and title).
+inline constexpr std::string_view kProductName = "ZR440 Gaming Keyboard";
+
 }  // namespace zr::names
 
 namespace zr::msg {
@@ -39,6 +46,10 @@ inline constexpr std::uint32_t kCopyData = 74;  // WM_COPYDATA
 // back from the task bar and to the front (the tray's "open" on a running Config).
 inline constexpr std::uint32_t kSysCommand = 274;
 inline constexpr std::int64_t kRestore = 0xF120;
+// WM_COPYDATA tag of the same request on a Wayland desktop: the block is the
+// xdg-activation token (UTF-8, no terminator) that lets the window take the
+// front, which the compositor grants only with one.
+inline constexpr std::uint64_t kRestoreWithToken = 0x5A52'4154;
 
 inline constexpr std::uint32_t kDownload = 1274;  // Config -> Hid
 inline constexpr std::uint32_t kUpload = 1275;    // Config -> Hid request; Hid -> Config reply

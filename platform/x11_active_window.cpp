@@ -1,31 +1,18 @@
 #include "platform/x11_active_window.hpp"
 
-#include "platform/xcb_reply.hpp"
-
-#include <xcb/xcb.h>
+#include "platform/xcb_property.hpp"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace zr::platform {
-namespace {
 
-Reply<xcb_get_property_reply_t> reply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
-    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(connection, cookie, nullptr));
-}
-
-std::optional<std::uint32_t> cardinal(const Reply<xcb_get_property_reply_t>& value) {
-    if (!value || value->format != 32 || xcb_get_property_value_length(value.get()) < 4) return std::nullopt;
-    std::uint32_t number = 0;
-    std::memcpy(&number, xcb_get_property_value(value.get()), sizeof number);
-    return number;
-}
-
-}  // namespace
+using xcb::cardinal;
+using xcb::internAtom;
+using xcb::reply;
 
 struct X11ActiveWindow::Connection {
     xcb_connection_t* xcb = nullptr;
@@ -43,10 +30,8 @@ std::optional<X11ActiveWindow> X11ActiveWindow::connect() {
     int screenNumber = 0;
     connection->xcb = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection->xcb)) return std::nullopt;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection->xcb));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-    if (screens.rem == 0) return std::nullopt;
-    connection->root = screens.data->root;
+    connection->root = xcb::defaultRoot(connection->xcb, screenNumber);
+    if (connection->root == XCB_WINDOW_NONE) return std::nullopt;
     connection->activeWindow = internAtom(connection->xcb, "_NET_ACTIVE_WINDOW");
     connection->windowPid = internAtom(connection->xcb, "_NET_WM_PID");
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;

@@ -1,12 +1,15 @@
 #include "platform/x11_compositor.hpp"
 
-#include "platform/xcb_reply.hpp"
+#include "platform/xcb_property.hpp"
 
 #include <cstdlib>
 #include <string>
 
 namespace zr::platform {
 namespace {
+
+using xcb::internAtom;
+using xcb::Reply;
 
 int defaultScreen() {
     char* host = nullptr;

@@ -3,11 +3,13 @@
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
-#include "platform/launch.hpp"
 #include "platform/running_applications.hpp"
 #include "tray/lantern_texts.hpp"
+#include "tray/open_config.hpp"
+#include "tray/status_notifier_host.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 
 #include <cstdio>
@@ -23,21 +25,23 @@ void bringToFront(QWidget& window) {
     window.activateWindow();
 }
 
-std::int64_t mouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
+}  // namespace
+
+std::int64_t mouseMessageOf(QSystemTrayIcon::ActivationReason reason, TrayKind tray) {
     switch (reason) {
-        case QSystemTrayIcon::Trigger: return kLeftButtonDown;
+        case QSystemTrayIcon::Trigger:
+            return tray == TrayKind::StatusNotifier ? kLeftButtonDoubleClick : kLeftButtonDown;
         case QSystemTrayIcon::DoubleClick: return kLeftButtonDoubleClick;
         case QSystemTrayIcon::Context: return kRightButtonDown;
         default: return 0;
     }
 }
 
-}  // namespace
-
 CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void()> whenEnded)
     : programFolder_(std::move(programFolder)),
       whenEnded_(std::move(whenEnded)),
       title_(*this, names::kTitleLantern),
+      trayKind_(statusNotifierHostPresent() ? TrayKind::StatusNotifier : TrayKind::XEmbed),
       autoProfiles_(platform::settingsFile(),
                     [](int profile) { platform::post(names::kTitleHid, msg::kSwitchProfile, 0, profile); }) {
     setGeometry(100, 100, 100, 100);
@@ -62,13 +66,16 @@ CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void
     trayIcon_.setToolTip(texts.name);
     trayIcon_.setContextMenu(&menu_);
     QObject::connect(&trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (const std::int64_t mouse = mouseMessageOf(reason); mouse != 0)
+        if (const std::int64_t mouse = mouseMessageOf(reason, trayKind_); mouse != 0)
             platform::postMessage(this, msg::kTrayNotify, kTrayIconId, mouse);
     });
     trayIcon_.show();
     // The icon appears by itself when a notification area starts later.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        std::fprintf(stderr, "lantern: this desktop shows no notification area; the tray icon waits for one\n");
+        std::fprintf(stderr,
+                     "lantern: this desktop shows no notification area; the tray icon waits for one. "
+                     "The keyboard's settings open from the desktop's application list: \"%s\"\n",
+                     names::kProductName.data());
 }
 
 CLanternWnd::~CLanternWnd() {
@@ -103,13 +110,24 @@ std::int64_t CLanternWnd::OnTrayNotify(const platform::Message& message) {
             Launch();
             break;
         case kRightButtonDown:
-            // The status icon itself opens the menu at the cursor.
             bringToFront(*LastActivePopup());
+            // An XEmbed icon opens the menu at the cursor itself; a host that
+            // asks for it leaves it to the item.
+            if (trayKind_ == TrayKind::StatusNotifier) PopUpMenu();
             break;
         default:
             break;
     }
     return 0;
+}
+
+// The click was in the panel, another program: on Wayland the menu has no
+// window of ours to open from, so it becomes a window of its own, which a
+// tiling compositor floats only at a fixed size.
+void CLanternWnd::PopUpMenu() {
+    menu_.ensurePolished();
+    menu_.setFixedSize(menu_.sizeHint());
+    menu_.popup(QCursor::pos());
 }
 
 void CLanternWnd::OnCommand(int id) {
@@ -136,13 +154,7 @@ void CLanternWnd::OpenAutoProfiles() {
     bringToFront(*autoProfileDlg_);
 }
 
-void CLanternWnd::Launch() {
-    if (platform::titlePresent(names::kTitleConfig)) {
-        platform::post(names::kTitleConfig, msg::kSysCommand, msg::kRestore, 0);
-        return;
-    }
-    platform::startDetached(programFolder_ / std::string(names::kExeConfig));
-}
+void CLanternWnd::Launch() { OpenConfig(programFolder_); }
 
 void CLanternWnd::Exit() {
     trayIcon_.hide();

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // A D-Bus tray shows the item by the application's name.
+    QApplication::setApplicationName(QString::fromUtf8(names::kProductName.data()));
+    QApplication::setDesktopFileName(QString::fromUtf8(names::kDesktopEntryLantern.data()));
     // The menu is the only window the user ever sees; closing it ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     tray::CLanternWnd window(platform::programFolder(), [] { QApplication::quit(); });

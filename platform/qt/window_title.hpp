@@ -17,7 +17,8 @@ namespace zr::platform {
 // this object lives. Messages that other programs post to the title arrive
 // on the window as message events, queued in the order they were posted.
 // WM_SYSCOMMAND SC_RESTORE is the window system's business, as on Windows:
-// a titled widget is restored when minimised, raised and activated.
+// a titled widget is restored when minimised, raised and activated. The same
+// request with an xdg-activation token activates it with that token.
 class WindowTitle {
 public:
     WindowTitle(QObject& window, std::string_view title);

@@ -90,5 +90,25 @@ TEST(Launch, TheProgramInheritsNoDescriptorButTheStandardThree) {
     EXPECT_EQ(test::readBytes(marker), "");
 }
 
+// An activation token reaches a newly started program in its environment;
+// a variable of the same name that we hold must not win over it.
+TEST(Launch, AddedVariablesReachTheProgramAndReplaceOursOfTheSameName) {
+    test::TempFolder folder;
+    const auto script = folder / "program";
+    const auto marker = folder / "environment";
+    test::writeBytes(script, "#!/bin/sh\nprintf '%s|%s|%s' \"$ZR_TEST_ADDED\" \"$ZR_TEST_REPLACED\" \"$ZR_TEST_KEPT\" > '" +
+                                 marker.string() + ".part'\nmv '" + marker.string() + ".part' '" + marker.string() + "'\n");
+    ::chmod(script.c_str(), 0700);
+    ::setenv("ZR_TEST_REPLACED", "ours", 1);
+    ::setenv("ZR_TEST_KEPT", "kept", 1);
+    const std::string added[] = {"ZR_TEST_ADDED=token-1", "ZR_TEST_REPLACED=theirs"};
+    ASSERT_TRUE(startDetached(script, added));
+    ::unsetenv("ZR_TEST_REPLACED");
+    ::unsetenv("ZR_TEST_KEPT");
+    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(test::readBytes(marker), "token-1|theirs|kept");
+}
+
 }  // namespace
 }  // namespace zr::platform

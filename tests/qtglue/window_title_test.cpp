@@ -1,6 +1,7 @@
 #include "platform/qt/window_title.hpp"
 
 #include "core/names.hpp"
+#include "platform/endpoint.hpp"
 #include "platform/qt/message_event.hpp"
 #include "support/recording_window.hpp"
 #include "support/temp_folder.hpp"
@@ -100,6 +101,25 @@ TEST_F(WindowTitleTest, MessagesFromAnotherProgramArriveInOrder) {
         EXPECT_EQ(m.message, msg::kProgress);
         EXPECT_EQ(m.wParam, i % 5);
         EXPECT_EQ(m.lParam, i * 10 - 1);
+    }
+}
+
+// Whatever the block holds, the request still brings the window back; only
+// a printable token goes on to the compositor.
+TEST_F(WindowTitleTest, ARestoreWithATokenRestoresTheWindowWhateverTheBlockHolds) {
+    const std::string blocks[] = {"sway-token-1", "", "two words", std::string("nul\0inside", 10), std::string(4000, 'x')};
+    for (const std::string& block : blocks) {
+        RecordingWindow window;
+        const WindowTitle title(window, kTitle);
+        ASSERT_TRUE(title.held());
+        window.showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, 2000));
+        ASSERT_TRUE(sendCopyData(kTitle, msg::kRestoreWithToken,
+                                 {reinterpret_cast<const std::uint8_t*>(block.data()), block.size()}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized() && window.isVisible(); }, 2000))
+            << block.substr(0, 20);
+        EXPECT_TRUE(window.received.empty()) << "the window system's business, not the window's";
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN")) << "a token is used once, then gone";
     }
 }
 

@@ -133,4 +133,13 @@ private:
     std::optional<std::string> saved_;
 };
 
+// A private X server that the programs a test starts show on as on an X11
+// desktop: DISPLAY names it, and no Wayland display or Qt platform is forced.
+struct X11Desktop {
+    VirtualXServer server;
+    ScopedEnvironment display{"DISPLAY", server.display()};
+    ScopedEnvironment wayland{"WAYLAND_DISPLAY", std::nullopt};
+    ScopedEnvironment platformName{"QT_QPA_PLATFORM", std::nullopt};
+};
+
 }  // namespace zr::test

@@ -5,7 +5,7 @@
 // focus; without a compositor the picture's alpha cuts the window's shape.
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
-#include "platform/xcb_reply.hpp"
+#include "platform/xcb_property.hpp"
 #include "tests/support/openbox_desktop.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/repeated_action.hpp"
@@ -28,7 +28,7 @@ namespace zr {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Reply;
+using platform::xcb::Reply;
 const fs::path kBin(ZR_BIN_DIR);
 
 bool sendPicture(const fs::path& picture) {
@@ -114,7 +114,7 @@ public:
         const xcb_window_t owner = xcb_generate_id(connection_);
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_set_selection_owner(connection_, owner, platform::internAtom(connection_, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+        xcb_set_selection_owner(connection_, owner, platform::xcb::internAtom(connection_, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
         xcb_flush(connection_);
     }
 

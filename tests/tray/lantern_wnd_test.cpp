@@ -135,5 +135,24 @@ TEST_F(LanternTest, ClosePostedByAnotherProgramEndsIt) {
     EXPECT_FALSE(lantern->trayIcon().isVisible());
 }
 
+TEST(TrayActivation, OneActivateOfAStatusNotifierHostIsTheDoubleClickOfAnXEmbedTray) {
+    struct Case {
+        QSystemTrayIcon::ActivationReason reason;
+        TrayKind tray;
+        std::int64_t mouse;
+    };
+    const Case cases[] = {
+        {QSystemTrayIcon::Trigger, TrayKind::XEmbed, kLeftButtonDown},
+        {QSystemTrayIcon::DoubleClick, TrayKind::XEmbed, kLeftButtonDoubleClick},
+        {QSystemTrayIcon::Context, TrayKind::XEmbed, kRightButtonDown},
+        {QSystemTrayIcon::MiddleClick, TrayKind::XEmbed, 0},
+        {QSystemTrayIcon::Trigger, TrayKind::StatusNotifier, kLeftButtonDoubleClick},
+        {QSystemTrayIcon::Context, TrayKind::StatusNotifier, kRightButtonDown},
+        {QSystemTrayIcon::MiddleClick, TrayKind::StatusNotifier, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mouseMessageOf(c.reason, c.tray), c.mouse) << c.reason << " on " << static_cast<int>(c.tray);
+}
+
 }  // namespace
 }  // namespace zr::tray

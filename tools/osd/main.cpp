@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     }
     osd::OverlayPlan plan = osd::planOverlay();
     QApplication app(argc, argv);
+    // It has no entry of its own: should a desktop list its window, it shows the product's.
+    QApplication::setDesktopFileName(QString::fromUtf8(names::kDesktopEntryConfig.data()));
     QApplication::setQuitOnLastWindowClosed(false);
     auto overlay = osd::makeOverlay(std::move(plan), [] {
         std::fprintf(stderr, "OSD_PNG: the connection to the compositor is lost\n");
