@@ -81,12 +81,14 @@ public:
     skin::CBitmapBtn& button(MainButton which) { return buttons_[static_cast<std::size_t>(which)]; }
     const skin::SkinDocuments& documents() const { return documents_; }
     skin::MenuSlot& menus() { return menus_; }
-    CKeyboardDlg& keyboard() { return *keyboard_; }
-    MacroPage& macroPage() { return *macroPage_; }
-    KeyPage& keyPage() { return *keyPage_; }
-    CLightOptionDlg& lightPage() { return *lightPage_; }
-    CDemoOptionDlg& demoPage() { return *demoPage_; }
-    QWidget& pageWidget(int page) const;
+    // A page is built when it first shows; asking for one builds it at once,
+    // bound to the working copy like the pages built before it.
+    CKeyboardDlg& keyboard();
+    MacroPage& macroPage();
+    KeyPage& keyPage();
+    CLightOptionDlg& lightPage();
+    CDemoOptionDlg& demoPage();
+    QWidget& pageWidget(int page);
     // The box of a running upload; none otherwise.
     CLoadFinishDlg* progressBox() const { return progressBox_; }
     bool holdsTitle() const { return title_ && title_->held(); }
@@ -107,7 +109,14 @@ protected:
 private:
     void createButtons();
     void paintOverCaptions();
-    void createPages();
+    // The page's widget when it has been built; none otherwise.
+    QWidget* builtPage(int page) const;
+    // Stacks the built pages and the keyboard picture in one fixed order,
+    // whatever order they were built in.
+    void stackPages();
+    void bindMacroPage(bool force);
+    void bindKeyPage(bool force);
+    void bindLightingPages(bool force);
     void loadWorkingCopy();
     std::vector<skin::CBitmapBtn*> group(std::span<const MainButton> members);
     // Selects button `index` of a radio group.

@@ -110,8 +110,14 @@ void CKeyboardDlg::timerEvent(QTimerEvent* event) {
 void CKeyboardDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), background_, area);
-    if (level_ > 0) skin::PaintLight(painter, area, lit_, skin::OverlayAlpha(level_), dimmedLight_);
+    if (level_ <= 0) {
+        painter.drawImage(area.topLeft(), background_, area);
+        return;
+    }
+    // The lit frame is composed here and drawn in one plain copy, as the
+    // picture at rest is.
+    skin::ComposeLight(litFrame_, background_, lit_, area, skin::OverlayAlpha(level_));
+    painter.drawImage(area.topLeft(), litFrame_);
 }
 
 // A press on the picture between the keys drags the main window.

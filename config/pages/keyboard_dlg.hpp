@@ -79,7 +79,7 @@ private:
     QImage over_;
     QImage unlit_;
     QImage lit_;
-    QImage dimmedLight_;
+    QImage litFrame_;  // the last frame of the breathing, its storage kept for the next
     std::array<std::unique_ptr<skin::CBitmapBtnEx>, skin::kKeyCount> keys_;
     bool animating_ = false;
     int level_ = 0;
