@@ -90,6 +90,7 @@ void CKeyboardDlg::setAnimation(bool on) {
         animationTimer_.start(kAnimationPeriodMs, this);
     else
         animationTimer_.stop();
+    if (!on) litFrames_ = {};
     for (const auto& button : keys_) button->setVisible(!on);
     update();
 }
@@ -114,10 +115,12 @@ void CKeyboardDlg::paintEvent(QPaintEvent* event) {
         painter.drawImage(area.topLeft(), background_, area);
         return;
     }
-    // The lit frame is composed here and drawn in one plain copy, as the
-    // picture at rest is.
-    skin::ComposeLight(litFrame_, background_, lit_, area, skin::OverlayAlpha(level_));
-    painter.drawImage(area.topLeft(), litFrame_);
+    // The breathing passes the same ten levels again and again: each lit
+    // frame is composed once and then drawn in one plain copy, as the picture
+    // at rest is.
+    QImage& frame = litFrames_[static_cast<std::size_t>(level_ / kAnimationStep) % litFrames_.size()];
+    if (frame.isNull()) skin::ComposeLight(frame, background_, lit_, rect(), skin::OverlayAlpha(level_));
+    painter.drawImage(area.topLeft(), frame, area);
 }
 
 // A press on the picture between the keys drags the main window.

@@ -79,7 +79,8 @@ private:
     QImage over_;
     QImage unlit_;
     QImage lit_;
-    QImage litFrame_;  // the last frame of the breathing, its storage kept for the next
+    // The frames of the breathing by level / kAnimationStep, kept while it runs.
+    std::array<QImage, 100 / kAnimationStep + 1> litFrames_;
     std::array<std::unique_ptr<skin::CBitmapBtnEx>, skin::kKeyCount> keys_;
     bool animating_ = false;
     int level_ = 0;
