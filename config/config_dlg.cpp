@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace zr::config {
 namespace {
 
@@ -162,33 +164,31 @@ bool CConfigDlg::EditMacro(MacroSlot& copy, QWidget* parent) {
 // frame needs only the page it shows, and a page the user never opens costs
 // neither time nor memory. Each is placed where it shows and gets its part of
 // the working copy as it is built.
+template <class Page, class... Arguments>
+void CConfigDlg::buildPage(std::unique_ptr<Page>& page, QPoint place, Arguments&&... arguments) {
+    page = std::make_unique<Page>(documents_, menus_, std::forward<Arguments>(arguments)..., this);
+    page->hide();
+    page->move(place);
+    stackPages();
+}
+
 MacroPage& CConfigDlg::macroPage() {
     if (!macroPage_) {
-        macroPage_ = std::make_unique<MacroPage>(
-            documents_, menus_, [this](MacroSlot& copy, QWidget* parent) { return EditMacro(copy, parent); }, this);
-        macroPage_->hide();
-        macroPage_->move(kMacroPagePlace);
-        stackPages();
+        buildPage(macroPage_, kMacroPagePlace,
+                  [this](MacroSlot& copy, QWidget* parent) { return EditMacro(copy, parent); });
         bindMacroPage(true);
     }
     return *macroPage_;
 }
 
 CKeyboardDlg& CConfigDlg::keyboard() {
-    if (!keyboard_) {
-        keyboard_ = std::make_unique<CKeyboardDlg>(documents_, menus_, this);
-        keyboard_->move(kKeyboardPlace);
-        stackPages();
-    }
+    if (!keyboard_) buildPage(keyboard_, kKeyboardPlace);
     return *keyboard_;
 }
 
 KeyPage& CConfigDlg::keyPage() {
     if (!keyPage_) {
-        keyPage_ = std::make_unique<KeyPage>(documents_, menus_, this);
-        keyPage_->hide();
-        keyPage_->move(kKeyPagePlace);
-        stackPages();
+        buildPage(keyPage_, kKeyPagePlace);
         bindKeyPage(true);
     }
     return *keyPage_;
@@ -196,10 +196,7 @@ KeyPage& CConfigDlg::keyPage() {
 
 CLightOptionDlg& CConfigDlg::lightPage() {
     if (!lightPage_) {
-        lightPage_ = std::make_unique<CLightOptionDlg>(documents_, menus_, this);
-        lightPage_->hide();
-        lightPage_->move(kLightPagePlace);
-        stackPages();
+        buildPage(lightPage_, kLightPagePlace);
         lightPage_->SetLightBlock(&activeBlockOf(*working_), true);
     }
     return *lightPage_;
@@ -207,10 +204,7 @@ CLightOptionDlg& CConfigDlg::lightPage() {
 
 CDemoOptionDlg& CConfigDlg::demoPage() {
     if (!demoPage_) {
-        demoPage_ = std::make_unique<CDemoOptionDlg>(documents_, menus_, this);
-        demoPage_->hide();
-        demoPage_->move(kDemoPagePlace);
-        stackPages();
+        buildPage(demoPage_, kDemoPagePlace);
         demoPage_->SetLightBlock(&activeBlockOf(*working_), true);
     }
     return *demoPage_;

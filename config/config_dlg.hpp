@@ -109,6 +109,9 @@ protected:
 private:
     void createButtons();
     void paintOverCaptions();
+    // Builds a page hidden at its place, stacked with the others.
+    template <class Page, class... Arguments>
+    void buildPage(std::unique_ptr<Page>& page, QPoint place, Arguments&&... arguments);
     // The page's widget when it has been built; none otherwise.
     QWidget* builtPage(int page) const;
     // Stacks the built pages and the keyboard picture in one fixed order,
