@@ -122,7 +122,6 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
       settingsFile_(platform::settingsFile()),
       desktop_(desktop),
       documents_(std::move(documents)),
-      keyNames_(platform::resolveProgramPath(programFolder, "table.xml"), platform::systemKeyboardLayout()),
       saved_(std::make_unique<ConfigRecord>()),
       working_(std::make_unique<ConfigRecord>()) {
     setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
@@ -154,8 +153,12 @@ void CConfigDlg::createButtons() {
 }
 
 bool CConfigDlg::EditMacro(MacroSlot& copy, QWidget* parent) {
-    const MacroEditorContext context{documents_, MacroEventNamer(documents_, keyNames_), clock_,
-                                     SwitchKeyChooser(documents_, keyNames_)};
+    // The key-code table and the keyboard layout serve only the macro editor:
+    // they are read when it first opens.
+    if (!keyNames_)
+        keyNames_.emplace(platform::resolveProgramPath(programFolder_, "table.xml"), platform::systemKeyboardLayout());
+    const MacroEditorContext context{documents_, MacroEventNamer(documents_, *keyNames_), clock_,
+                                     SwitchKeyChooser(documents_, *keyNames_)};
     CMacroEditDlg editor(copy, context, parent);
     return editor.exec() == QDialog::Accepted;
 }

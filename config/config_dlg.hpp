@@ -152,7 +152,7 @@ private:
     Desktop& desktop_;
     skin::SkinDocuments documents_;
     skin::MenuSlot menus_;
-    KeyNames keyNames_;
+    std::optional<KeyNames> keyNames_;
     SteadyTickClock clock_;
     std::optional<platform::WindowTitle> title_;
     skin::WindowSkin skin_;
