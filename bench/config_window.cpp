@@ -2,6 +2,8 @@
 // its first painted frame and its memory (as a real process), the CPU an
 // idle window uses and how often it wakes on each page (on an X display),
 // and the CPU the breathing and chase previews cost.
+#include "bench/config_program.hpp"
+#include "bench/process_memory.hpp"
 #include "bench/wake_ups.hpp"
 #include "config/config_dlg.hpp"
 #include "config/skin/button_entry.hpp"
@@ -34,45 +36,9 @@
 namespace {
 
 using namespace zr;
+using bench::ProgramRig;
 using Clock = std::chrono::steady_clock;
 const std::filesystem::path kBin(ZR_BIN_DIR);
-
-// Data and runtime folders of their own, the keyboard connected, and a tray
-// title held so that the program starts nothing.
-struct ProgramRig {
-    ProgramRig() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("ZR440_DEBUG", "1", 1);
-        connected = static_cast<bool>(writeDevicePlug(platform::settingsFile(), 1));
-        lantern = platform::Endpoint::bind(names::kTitleLantern);
-    }
-    test::TempEnvironment environment;
-    bool connected = false;
-    std::optional<platform::Endpoint> lantern;
-};
-
-// Starts Config and reads its output until the first frame is painted.
-std::unique_ptr<test::Process> startConfig() {
-    auto config = std::make_unique<test::Process>(kBin / "Config", std::vector<std::string>{}, false, true);
-    while (true) {
-        const std::string line = config->readLine();
-        if (line.empty() || line.find("first frame painted") != std::string::npos) break;
-    }
-    return config;
-}
-
-void stopConfig(test::Process& config) {
-    platform::post(names::kTitleConfig, msg::kClose);
-    config.wait();
-}
-
-long residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 // User and system CPU time of a process, in clock ticks.
 long cpuTicks(pid_t pid) {
@@ -98,10 +64,10 @@ void BM_ConfigStartToFirstPaint(benchmark::State& state) {
     long resident = 0;
     for (auto _ : state) {
         const auto started = Clock::now();
-        auto config = startConfig();
+        auto config = bench::startConfig(kBin);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
-        resident = residentKilobytes(config->pid());
-        stopConfig(*config);
+        resident = bench::residentKilobytes(config->pid());
+        bench::stopConfig(*config);
     }
     state.counters["rss_MB"] = static_cast<double>(resident) / 1024.0;
     state.counters["target_ms"] = 300;
@@ -116,7 +82,7 @@ void BM_ConfigIdleCpu(benchmark::State& state) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
-    auto config = startConfig();
+    auto config = bench::startConfig(kBin);
     // The hover captions are drawn right after the first frame; the window is idle after that.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
@@ -126,7 +92,7 @@ void BM_ConfigIdleCpu(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(10));
         percent = 100.0 * static_cast<double>(cpuTicks(config->pid()) - before) / (10.0 * static_cast<double>(ticksPerSecond));
     }
-    stopConfig(*config);
+    bench::stopConfig(*config);
     state.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_ConfigIdleCpu)->Unit(benchmark::kSecond)->Iterations(1);
@@ -141,7 +107,7 @@ void BM_ConfigIdleWakeUps(benchmark::State& state) {
     if (!rig.connected || !server.display() || !xdotool) return state.SkipWithError("no settings file, Xvfb or xdotool");
     ::setenv("DISPLAY", server.display()->c_str(), 1);
     ::unsetenv("QT_QPA_PLATFORM");
-    auto config = startConfig();
+    auto config = bench::startConfig(kBin);
     std::string window;
     test::waitUntil([&] {
         window = test::run(*xdotool, {"search", "--onlyvisible", "--name", "ZR440 Gaming Keyboard"}).out;
@@ -161,7 +127,7 @@ void BM_ConfigIdleWakeUps(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::seconds(10));
         wakes = bench::wakeUps(config->pid()) - before;
     }
-    stopConfig(*config);
+    bench::stopConfig(*config);
     state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
     state.counters["target"] = 0;
 }
@@ -237,5 +203,25 @@ void BM_BareAnimationCpu(benchmark::State& state) {
     state.counters["cpu_percent"] = percent;
 }
 BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A profile change reported by the device service (2926) on the macro page,
+// handled and painted: the cost of one message, each one naming another
+// profile than the last.
+void BM_ProfileChangeMessage(benchmark::State& state) {
+    startOffscreenApplication();
+    test::ConfigHarness harness;
+    if (!harness.start() || !QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
+        state.SkipWithError("the window did not start");
+        return;
+    }
+    std::int64_t profile = 0;
+    for (auto _ : state) {
+        profile = (profile + 1) % kGroupCount;
+        platform::sendMessage(harness.window.get(), msg::kProfileChanged, 0, profile);
+        QCoreApplication::processEvents();
+    }
+    state.counters["target_us"] = 20;
+}
+BENCHMARK(BM_ProfileChangeMessage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/names.hpp"
 #include "hid/device/bus_client.hpp"
 #include "platform/endpoint.hpp"
+#include "bench/process_memory.hpp"
 #include "bench/wake_ups.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -24,13 +25,6 @@ using namespace zr;
 namespace fs = std::filesystem;
 const fs::path kBin(ZR_BIN_DIR);
 constexpr auto kIdleTime = std::chrono::seconds(10);
-
-long residentKilobytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
 
 // An X display with a notification area, in throwaway folders.
 struct Desktop {
@@ -65,7 +59,7 @@ void idle(benchmark::State& state, std::string_view program, std::string_view ti
         wakes = bench::wakeUps(process.pid()) - before;
     }
     state.counters["wakeups_per_10s"] = static_cast<double>(wakes);
-    state.counters["resident_MB"] = static_cast<double>(residentKilobytes(process.pid())) / 1024.0;
+    state.counters["resident_MB"] = static_cast<double>(bench::residentKilobytes(process.pid())) / 1024.0;
     platform::post(title, msg::kClose);
 }
 

@@ -25,6 +25,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 namespace zr::config {
 namespace {
 
@@ -122,7 +124,6 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
       settingsFile_(platform::settingsFile()),
       desktop_(desktop),
       documents_(std::move(documents)),
-      keyNames_(platform::resolveProgramPath(programFolder, "table.xml"), platform::systemKeyboardLayout()),
       saved_(std::make_unique<ConfigRecord>()),
       working_(std::make_unique<ConfigRecord>()) {
     setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
@@ -132,7 +133,6 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
     QImage notYet;
     skin::PaintCaptionTable(skin_.normal, notYet, documents_, kSection, overCaptions_);
     createButtons();
-    createPages();
     createShortcuts();
     loadWorkingCopy();
     *saved_ = *working_;
@@ -180,37 +180,126 @@ void CConfigDlg::createShortcuts() {
     }
 }
 
-// Every page of the main window is made here, once, and placed where it shows.
-void CConfigDlg::createPages() {
-    macroPage_ = std::make_unique<MacroPage>(
-        documents_, menus_, [this](MacroSlot& copy, QWidget* parent) { return EditMacro(copy, parent); }, this);
-    keyboard_ = std::make_unique<CKeyboardDlg>(documents_, menus_, this);
-    keyPage_ = std::make_unique<KeyPage>(documents_, menus_, this);
-    lightPage_ = std::make_unique<CLightOptionDlg>(documents_, menus_, this);
-    demoPage_ = std::make_unique<CDemoOptionDlg>(documents_, menus_, this);
-    macroPage_->move(kMacroPagePlace);
-    keyboard_->move(kKeyboardPlace);
-    keyPage_->move(kKeyPagePlace);
-    lightPage_->move(kLightPagePlace);
-    demoPage_->move(kDemoPagePlace);
-    for (int page = 0; page < kPageCount; ++page) pageWidget(page).hide();
-}
-
 bool CConfigDlg::EditMacro(MacroSlot& copy, QWidget* parent) {
-    const MacroEditorContext context{documents_, MacroEventNamer(documents_, keyNames_), clock_,
-                                     SwitchKeyChooser(documents_, keyNames_)};
+    // The key-code table and the keyboard layout serve only the macro editor:
+    // they are read when it first opens.
+    if (!keyNames_)
+        keyNames_.emplace(platform::resolveProgramPath(programFolder_, "table.xml"), platform::systemKeyboardLayout());
+    const MacroEditorContext context{documents_, MacroEventNamer(documents_, *keyNames_), clock_,
+                                     SwitchKeyChooser(documents_, *keyNames_)};
     CMacroEditDlg editor(copy, context, parent);
     return editor.exec() == QDialog::Accepted;
 }
 
-QWidget& CConfigDlg::pageWidget(int page) const {
-    switch (page) {
-        case kKeyPage: return *keyPage_;
-        case kLightPage: return *lightPage_;
-        case kDemoPage: return *demoPage_;
-        default: break;
+// Pages and the keyboard picture are built when first asked for: the first
+// frame needs only the page it shows, and a page the user never opens costs
+// neither time nor memory. Each is placed where it shows and gets its part of
+// the working copy as it is built.
+template <class Page, class... Arguments>
+void CConfigDlg::buildPage(std::unique_ptr<Page>& page, QPoint place, Arguments&&... arguments) {
+    page = std::make_unique<Page>(documents_, menus_, std::forward<Arguments>(arguments)..., this);
+    page->hide();
+    page->move(place);
+    stackPages();
+    tabOrderStale_ = true;
+}
+
+MacroPage& CConfigDlg::macroPage() {
+    if (!macroPage_) {
+        buildPage(macroPage_, kMacroPagePlace,
+                  [this](MacroSlot& copy, QWidget* parent) { return EditMacro(copy, parent); });
+        bindMacroPage(true);
     }
     return *macroPage_;
+}
+
+CKeyboardDlg& CConfigDlg::keyboard() {
+    if (!keyboard_) buildPage(keyboard_, kKeyboardPlace);
+    return *keyboard_;
+}
+
+KeyPage& CConfigDlg::keyPage() {
+    if (!keyPage_) {
+        buildPage(keyPage_, kKeyPagePlace);
+        bindKeyPage(true);
+    }
+    return *keyPage_;
+}
+
+CLightOptionDlg& CConfigDlg::lightPage() {
+    if (!lightPage_) {
+        buildPage(lightPage_, kLightPagePlace);
+        lightPage_->SetLightBlock(&activeBlockOf(*working_), true);
+    }
+    return *lightPage_;
+}
+
+CDemoOptionDlg& CConfigDlg::demoPage() {
+    if (!demoPage_) {
+        buildPage(demoPage_, kDemoPagePlace);
+        demoPage_->SetLightBlock(&activeBlockOf(*working_), true);
+    }
+    return *demoPage_;
+}
+
+QWidget& CConfigDlg::pageWidget(int page) {
+    switch (page) {
+        case kKeyPage: return keyPage();
+        case kLightPage: return lightPage();
+        case kDemoPage: return demoPage();
+        default: break;
+    }
+    return macroPage();
+}
+
+QWidget* CConfigDlg::builtPage(int page) const {
+    switch (page) {
+        case kKeyPage: return keyPage_.get();
+        case kLightPage: return lightPage_.get();
+        case kDemoPage: return demoPage_.get();
+        default: break;
+    }
+    return macroPage_.get();
+}
+
+// The Tab chain follows what the window holds and where: the pages built since
+// it was last arranged, and the keyboard picture, which sits higher on the key
+// page than on the lighting pages.
+void CConfigDlg::refreshTabOrder() {
+    const QPoint place = keyboard_ ? keyboard_->pos() : QPoint();
+    if (!tabOrderStale_ && place == keyboardPlace_) return;
+    tabOrderStale_ = false;
+    keyboardPlace_ = place;
+    skin::ArrangeTabOrder(*this);
+}
+
+// The order they had when every one was built at the start: the lighting
+// pages over the keyboard picture, which lies over the macro page.
+void CConfigDlg::stackPages() {
+    for (QWidget* each : {static_cast<QWidget*>(macroPage_.get()), static_cast<QWidget*>(keyboard_.get()),
+                          static_cast<QWidget*>(keyPage_.get()), static_cast<QWidget*>(lightPage_.get()),
+                          static_cast<QWidget*>(demoPage_.get())})
+        if (each != nullptr) each->raise();
+}
+
+void CConfigDlg::bindMacroPage(bool force) {
+    if (!macroPage_) return;
+    macroPage_->SetGroup(&working_->groups[working_->groupId], force);
+    macroPage_->SetGameMode(working_->keyboardMode != 0);
+}
+
+void CConfigDlg::bindKeyPage(bool force) {
+    if (!keyPage_) return;
+    ConfigRecord& working = *working_;
+    GroupBlock& current = working.groups[working.groupId];
+    keyPage_->Rebind(&working, &current, current.instance, (working.groupId + 1) % kGroupCount, force);
+    keyPage_->SetGameMode(working.keyboardMode != 0);
+}
+
+void CConfigDlg::bindLightingPages(bool force) {
+    LightBlock& light = activeBlockOf(*working_);
+    if (lightPage_) lightPage_->SetLightBlock(&light, force);
+    if (demoPage_) demoPage_->SetLightBlock(&light, force);
 }
 
 void CConfigDlg::loadWorkingCopy() {
@@ -232,20 +321,11 @@ void CConfigDlg::selectInGroup(std::span<const MainButton> members, int index) {
 
 void CConfigDlg::RefreshAll(bool force) {
     ShowPage(page_);
-    ConfigRecord& working = *working_;
-    selectInGroup(kProfileButtons, working.groupId);
-    selectInGroup(kModeButtons, working.keyboardMode);
-
-    GroupBlock& current = working.groups[working.groupId];
-    macroPage_->SetGroup(&current, force);
-    keyPage_->Rebind(&working, &current, current.instance, (working.groupId + 1) % kGroupCount, force);
-    LightBlock& light = activeBlockOf(working);
-    lightPage_->SetLightBlock(&light, force);
-    demoPage_->SetLightBlock(&light, force);
-
-    const bool gameMode = working.keyboardMode != 0;
-    macroPage_->SetGameMode(gameMode);
-    keyPage_->SetGameMode(gameMode);
+    selectInGroup(kProfileButtons, working_->groupId);
+    selectInGroup(kModeButtons, working_->keyboardMode);
+    bindMacroPage(force);
+    bindKeyPage(force);
+    bindLightingPages(force);
 }
 
 void CConfigDlg::ShowPage(int page) {
@@ -253,39 +333,43 @@ void CConfigDlg::ShowPage(int page) {
     page_ = page;
     if (page == kLightPage) activeBlockOf(*working_).effectEnabled = 0;
     if (page == kDemoPage) activeBlockOf(*working_).effectEnabled = 1;
-    for (int other = 0; other < kPageCount; ++other) pageWidget(other).setVisible(other == page);
+    QWidget& shown = pageWidget(page);
+    for (int other = 0; other < kPageCount; ++other)
+        if (QWidget* built = builtPage(other); built != nullptr && built != &shown) built->hide();
+    shown.show();
 
     // The pages that do not show give the picture up before the shown one takes it.
-    if (page != kKeyPage) keyPage_->setKeyboard(nullptr);
-    if (page != kLightPage) lightPage_->setKeyboard(nullptr);
-    if (page != kDemoPage) demoPage_->setKeyboard(nullptr);
-    CKeyboardDlg& keyboard = *keyboard_;
+    if (page != kKeyPage && keyPage_) keyPage_->setKeyboard(nullptr);
+    if (page != kLightPage && lightPage_) lightPage_->setKeyboard(nullptr);
+    if (page != kDemoPage && demoPage_) demoPage_->setKeyboard(nullptr);
+    if (page == kMacroPage) {
+        if (keyboard_) {
+            keyboard_->notifyWindow = nullptr;
+            keyboard_->hide();
+        }
+        refreshTabOrder();
+        return;
+    }
+    CKeyboardDlg& picture = keyboard();
     switch (page) {
         case kKeyPage:
-            keyboard.notifyWindow = keyPage_.get();
-            keyPage_->setKeyboard(&keyboard);
-            keyboard.move(kKeyboardOnKeyPage);
+            picture.notifyWindow = keyPage_.get();
+            keyPage_->setKeyboard(&picture);
+            picture.move(kKeyboardOnKeyPage);
             break;
         case kLightPage:
-            keyboard.notifyWindow = lightPage_.get();
-            lightPage_->setKeyboard(&keyboard);
-            keyboard.move(kKeyboardOnLightingPages);
-            break;
-        case kDemoPage:
-            keyboard.notifyWindow = demoPage_.get();
-            demoPage_->setKeyboard(&keyboard);
-            keyboard.move(kKeyboardOnLightingPages);
+            picture.notifyWindow = lightPage_.get();
+            lightPage_->setKeyboard(&picture);
+            picture.move(kKeyboardOnLightingPages);
             break;
         default:
-            keyboard.notifyWindow = nullptr;
+            picture.notifyWindow = demoPage_.get();
+            demoPage_->setKeyboard(&picture);
+            picture.move(kKeyboardOnLightingPages);
             break;
     }
-    keyboard.setVisible(page != kMacroPage);
-    // The picture sits higher on the key page than on the lighting pages; the Tab chain follows it.
-    if (keyboard.pos() != keyboardPlace_) {
-        keyboardPlace_ = keyboard.pos();
-        skin::ArrangeTabOrder(*this);
-    }
+    picture.show();
+    refreshTabOrder();
 }
 
 bool CConfigDlg::event(QEvent* event) {
@@ -323,7 +407,7 @@ std::int64_t CConfigDlg::onCommand(const platform::Message& message) {
             if (Apply()) accept();
             break;
         case MainButton::Apply:
-            lightPage_->StopRecording();
+            if (lightPage_) lightPage_->StopRecording();
             Apply();
             break;
         case MainButton::Min: showMinimized(); break;
@@ -498,10 +582,8 @@ std::int64_t CConfigDlg::onLightModeChanged(const platform::Message& message) {
 }
 
 void CConfigDlg::lightingChanged() {
-    LightBlock& block = activeBlockOf(*working_);
-    lightPage_->SetLightBlock(&block, true);
-    demoPage_->SetLightBlock(&block, true);
-    lightPage_->StopRecording();
+    bindLightingPages(true);
+    if (lightPage_) lightPage_->StopRecording();
 }
 
 std::int64_t CConfigDlg::onMenuChoice(const platform::Message&) {

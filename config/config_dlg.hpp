@@ -81,12 +81,14 @@ public:
     skin::CBitmapBtn& button(MainButton which) { return buttons_[static_cast<std::size_t>(which)]; }
     const skin::SkinDocuments& documents() const { return documents_; }
     skin::MenuSlot& menus() { return menus_; }
-    CKeyboardDlg& keyboard() { return *keyboard_; }
-    MacroPage& macroPage() { return *macroPage_; }
-    KeyPage& keyPage() { return *keyPage_; }
-    CLightOptionDlg& lightPage() { return *lightPage_; }
-    CDemoOptionDlg& demoPage() { return *demoPage_; }
-    QWidget& pageWidget(int page) const;
+    // A page is built when it first shows; asking for one builds it at once,
+    // bound to the working copy like the pages built before it.
+    CKeyboardDlg& keyboard();
+    MacroPage& macroPage();
+    KeyPage& keyPage();
+    CLightOptionDlg& lightPage();
+    CDemoOptionDlg& demoPage();
+    QWidget& pageWidget(int page);
     // The box of a running upload; none otherwise.
     CLoadFinishDlg* progressBox() const { return progressBox_; }
     bool holdsTitle() const { return title_ && title_->held(); }
@@ -110,7 +112,18 @@ private:
     // profiles, Ctrl+S for Apply and F1 for help: each presses its button.
     void createShortcuts();
     void paintOverCaptions();
-    void createPages();
+    // Builds a page hidden at its place, stacked with the others.
+    template <class Page, class... Arguments>
+    void buildPage(std::unique_ptr<Page>& page, QPoint place, Arguments&&... arguments);
+    // The page's widget when it has been built; none otherwise.
+    QWidget* builtPage(int page) const;
+    void refreshTabOrder();
+    // Stacks the built pages and the keyboard picture in one fixed order,
+    // whatever order they were built in.
+    void stackPages();
+    void bindMacroPage(bool force);
+    void bindKeyPage(bool force);
+    void bindLightingPages(bool force);
     void loadWorkingCopy();
     std::vector<skin::CBitmapBtn*> group(std::span<const MainButton> members);
     // Selects button `index` of a radio group.
@@ -143,7 +156,7 @@ private:
     Desktop& desktop_;
     skin::SkinDocuments documents_;
     skin::MenuSlot menus_;
-    KeyNames keyNames_;
+    std::optional<KeyNames> keyNames_;
     SteadyTickClock clock_;
     std::optional<platform::WindowTitle> title_;
     skin::WindowSkin skin_;
@@ -160,6 +173,7 @@ private:
     std::unique_ptr<ConfigRecord> working_;
     int page_ = 0;
     QPoint keyboardPlace_;  // where the Tab chain last found the keyboard picture
+    bool tabOrderStale_ = false;  // a page was built since the Tab chain was arranged
     QPointer<CLoadFinishDlg> progressBox_;
     bool painted_ = false;
     std::vector<skin::CaptionRule> overCaptions_;

@@ -137,6 +137,7 @@ void CKeyboardDlg::setAnimation(bool on) {
         animationTimer_.start(kAnimationPeriodMs, this);
     else
         animationTimer_.stop();
+    if (!on) litFrames_ = {};
     for (const auto& button : keys_) button->setVisible(!on);
     update();
 }
@@ -157,8 +158,16 @@ void CKeyboardDlg::timerEvent(QTimerEvent* event) {
 void CKeyboardDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), background_, area);
-    if (level_ > 0) skin::PaintLight(painter, area, lit_, skin::OverlayAlpha(level_), dimmedLight_);
+    if (level_ <= 0) {
+        painter.drawImage(area.topLeft(), background_, area);
+        return;
+    }
+    // The breathing passes the same ten levels again and again: each lit
+    // frame is composed once and then drawn in one plain copy, as the picture
+    // at rest is.
+    QImage& frame = litFrames_[static_cast<std::size_t>(level_ / kAnimationStep) % litFrames_.size()];
+    if (frame.isNull()) skin::ComposeLight(frame, background_, lit_, rect(), skin::OverlayAlpha(level_));
+    painter.drawImage(area.topLeft(), frame, area);
 }
 
 // A press on the picture between the keys drags the main window.

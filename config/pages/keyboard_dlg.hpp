@@ -86,7 +86,8 @@ private:
     QImage over_;
     QImage unlit_;
     QImage lit_;
-    QImage dimmedLight_;
+    // The frames of the breathing by level / kAnimationStep, kept while it runs.
+    std::array<QImage, 100 / kAnimationStep + 1> litFrames_;
     std::array<std::unique_ptr<skin::CBitmapBtnEx>, skin::kKeyCount> keys_;
     int focusedKey_ = 0;
     bool animating_ = false;

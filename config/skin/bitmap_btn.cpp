@@ -17,6 +17,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -127,10 +128,18 @@ void CBitmapBtn::ReadGlobalFont(const SkinDocuments& documents) {
 
 void CBitmapBtn::SetPictures(const QImage* normal, const QImage* hover, const QImage* pressed,
                              const QImage* disabled, const QRect& rect) {
-    if (normal != nullptr) CutImage(normal_, *normal, rect);
-    if (hover != nullptr) CutImage(hoverPicture_, *hover, rect);
-    if (pressed != nullptr) CutImage(pressed_, *pressed, rect);
-    if (disabled != nullptr) CutImage(disabled_, *disabled, rect);
+    // Slots cut from the same source share one copy of the piece.
+    const QImage* sources[] = {normal, hover, pressed, disabled};
+    QImage* targets[] = {&normal_, &hoverPicture_, &pressed_, &disabled_};
+    for (std::size_t slot = 0; slot < std::size(sources); ++slot) {
+        if (sources[slot] == nullptr) continue;
+        const auto earlier = std::find(std::begin(sources), std::begin(sources) + slot, sources[slot]);
+        const auto from = static_cast<std::size_t>(earlier - std::begin(sources));
+        if (from < slot)
+            *targets[slot] = *targets[from];
+        else
+            CutImage(*targets[slot], *sources[slot], rect);
+    }
 }
 
 void CBitmapBtn::SetText(const QString& text, int margin, bool marginFromLeft) {

@@ -15,10 +15,10 @@ constexpr int OverlayAlpha(int lightLevel) { return std::clamp(lightLevel, 0, 10
 // channel gains lit × alpha / 255, up to 255. The light never darkens.
 void AddLight(QImage& canvas, const QImage& lit, int alpha);
 
-// Paints the same light over what `painter` already drew in `area`, through
-// the painter's own compositing: `scratch` holds the dimmed lit picture
-// between frames, so a frame allocates nothing.
-void PaintLight(QPainter& painter, const QRect& area, const QImage& lit, int alpha, QImage& scratch);
+// Makes `out` the part `area` of `base` with the same light added from the
+// same part of `lit`, both pictures of one size. `out` keeps its storage
+// between frames of the same size, so a frame allocates nothing.
+void ComposeLight(QImage& out, const QImage& base, const QImage& lit, const QRect& area, int alpha);
 
 // A skinned button that can show a light over itself: its lit picture
 // blended over its unlit one with the strength `lightLevel`. Used by the key

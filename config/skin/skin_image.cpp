@@ -17,7 +17,9 @@ bool LoadSkinImage(const std::filesystem::path& path, QImage& image, QSize* size
     reader.setAutoTransform(false);
     QImage decoded = reader.read();
     if (decoded.isNull()) return false;
-    image = decoded.convertToFormat(QImage::Format_RGB32);
+    // The decoded picture is let go before its resolution is set, so a
+    // picture decoded in the kept form is never copied.
+    image = std::move(decoded).convertToFormat(QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     if (size != nullptr) *size = image.size();

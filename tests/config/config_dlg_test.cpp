@@ -119,6 +119,37 @@ TEST_F(ConfigDlgTest, EachPageTakesTheKeyboardPictureAndSetsTheLightingMode) {
     EXPECT_EQ(window().demoPage().keyboard(), nullptr);
 }
 
+// Pages are built when first shown: one first shown after the keyboard
+// changed the mode, the profile and the lighting shows them like a page
+// built at the start, and lies where it would have lain.
+TEST_F(ConfigDlgTest, APageFirstShownLateShowsWhatChangedBeforeIt) {
+    auto record = defaultRecord();
+    record->groups[2].buttonInfo[5] = 0x2B;
+    startWith(*record);
+    ASSERT_TRUE(harness.post(msg::kModeChanged, 0, 1));
+    ASSERT_TRUE(harness.post(msg::kProfileChanged, 0, 2));
+    ASSERT_TRUE(harness.post(msg::kLightModeChanged, 0, 1));
+
+    harness.showPage(2);
+    CLightOptionDlg& light = window().lightPage();
+    EXPECT_EQ(light.lightBlock(), &window().workingCopy().groups[2].light);
+    EXPECT_EQ(light.lightBlock()->customIndex, 1);
+    const QObjectList& stacked = window().children();
+    EXPECT_LT(stacked.indexOf(&window().keyboard()), stacked.indexOf(&light)) << "the page lies over the picture";
+    EXPECT_LT(stacked.indexOf(&window().macroPage()), stacked.indexOf(&window().keyboard()));
+
+    harness.showPage(1);
+    EXPECT_TRUE(window().keyPage().gameMode());
+    EXPECT_EQ(window().keyPage().editedRow(), 0);
+    EXPECT_TRUE(window().keyboard().key(5).checked) << "the remap of the third profile shows";
+    EXPECT_FALSE(window().keyboard().key(6).checked);
+    EXPECT_LT(stacked.indexOf(&window().keyboard()), stacked.indexOf(&window().keyPage()));
+
+    harness.showPage(3);
+    EXPECT_EQ(window().demoPage().lightBlock(), &window().workingCopy().groups[2].light);
+    EXPECT_EQ(window().workingCopy().groups[2].light.effectEnabled, 1);
+}
+
 TEST_F(ConfigDlgTest, ProfileAndModeButtonsEditTheWorkingCopyOnly) {
     start();
     harness.click(MainButton::Profile2);

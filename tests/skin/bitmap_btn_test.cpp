@@ -399,6 +399,34 @@ TEST_F(LightTest, TheLightAddsToTheUnlitPictureAndSaturates) {
     EXPECT_EQ(shown(key), qRgb(255, 170, 16)) << "200 + 133 saturates; a dark lit channel adds nothing";
 }
 
+// Every channel value of the lit picture at every alpha, each channel on its
+// own, in a part of the picture: the integer blend, held at 255.
+TEST(ComposeLightTest, EveryValueAtEveryAlphaIsTheIntegerBlend) {
+    QImage lit(256, 3, QImage::Format_RGB32);
+    QImage base(256, 3, QImage::Format_RGB32);
+    for (int x = 0; x < 256; ++x) {
+        lit.setPixel(x, 1, qRgb(x, 255 - x, x / 2));
+        base.setPixel(x, 1, qRgb(90, x, 255 - x));
+        lit.setPixel(x, 0, 0xFFFFFFFFu);
+        base.setPixel(x, 0, 0xFF000000u);
+        lit.setPixel(x, 2, 0xFFFFFFFFu);
+        base.setPixel(x, 2, 0xFF000000u);
+    }
+    const auto add = [](int under, int light, int alpha) { return std::min(255, under + light * alpha / 255); };
+    QImage frame;
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        ComposeLight(frame, base, lit, QRect(0, 1, 256, 1), alpha);
+        ASSERT_EQ(frame.size(), QSize(256, 1));
+        for (int x = 0; x < 256; ++x) {
+            const QRgb light = lit.pixel(x, 1);
+            const QRgb under = base.pixel(x, 1);
+            ASSERT_EQ(frame.pixel(x, 0), qRgb(add(qRed(under), qRed(light), alpha), add(qGreen(under), qGreen(light), alpha),
+                                              add(qBlue(under), qBlue(light), alpha)))
+                << "value " << x << " alpha " << alpha;
+        }
+    }
+}
+
 TEST_F(LightTest, NoLightWithATextWhenCheckedOrInTheWrongHoverState) {
     key.lightLevel = 100;
     key.checked = true;
