@@ -105,10 +105,13 @@ QPainterPath legend(const KeyCap& key, QPointF c, qreal width) {
 QColor gKeyColour(CapLight light) {
     switch (light) {
         case CapLight::Selected: return QColor(0xFF, 0xC8, 0xE8);
-        case CapLight::Backlit: return palette::accentBright;
+        // The red of the accent falls under 4.5:1 on a backlit face; the
+        // key's own print colour does not.
+        case CapLight::Backlit: return printColour(light);
         case CapLight::Rest: break;
     }
-    return QColor(0xC0, 0x6A, 0xC4);
+    // Light enough for 4.5:1 on the cap face: the label is small print.
+    return QColor(0xD0, 0x88, 0xD4);
 }
 
 }  // namespace

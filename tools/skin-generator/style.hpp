@@ -24,5 +24,9 @@ inline const QColor positiveDeep{0x1F, 0x9E, 0x4F};
 // Recessed fields and wells, and the light catching a raised edge.
 inline const QColor well{0x0F, 0x10, 0x14};
 inline const QColor edgeLight{0x4A, 0x4F, 0x5E};
+// The rim of an unset field, box or radio circle: light enough to stand
+// 3:1 off every surface it sits on, up to panelRaised, so the control can
+// be found before it is chosen.
+inline const QColor fieldEdge{0x7E, 0x84, 0x92};
 
 }  // namespace zr::skingen::palette

@@ -101,7 +101,7 @@ void paintPlate(QPainter& painter, const QPainterPath& shape, PlateTone tone) {
             break;
         case PlateTone::Field:
             painter.fillPath(shape, verticalGradient(bounds, colours::well, QColor(0x17, 0x18, 0x1D)));
-            strokeEdge(painter, shape, QColor(0x08, 0x08, 0x0A), QColor(0x3A, 0x3E, 0x4A));
+            painter.strokePath(shape, QPen(colours::fieldEdge, 1.0));
             break;
         case PlateTone::FieldLit:
             painter.fillPath(shape, verticalGradient(bounds, QColor(0x1C, 0x0D, 0x10), QColor(0x27, 0x12, 0x16)));
