@@ -140,13 +140,22 @@ double processCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// One application for the whole run, drawing off the screen.
+// One application for the rest of the run, drawing off the screen, made only
+// when a benchmark first needs it so the programs started before it see the
+// caller's display. main() ends it: an application left to the exit handlers
+// is destroyed after the input devices it owns have been torn down.
+std::unique_ptr<QApplication>& offscreenApplication() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
 void startOffscreenApplication() {
+    if (offscreenApplication()) return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "bench_config_window";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    offscreenApplication() = std::make_unique<QApplication>(argc, argv);
 }
 
 // The share of a CPU this process uses over five seconds of its event loop.
@@ -225,3 +234,12 @@ void BM_ProfileChangeMessage(benchmark::State& state) {
 BENCHMARK(BM_ProfileChangeMessage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    offscreenApplication().reset();
+    benchmark::Shutdown();
+    return 0;
+}
