@@ -11,6 +11,7 @@
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "support/openbox_desktop.hpp"
+#include "support/keyboard_departure.hpp"
 #include "support/process.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
@@ -53,19 +54,7 @@ protected:
             << "the main window did not take the focus";
     }
 
-    void TearDown() override {
-        if (keyboard_) {
-            keyboard_->write("quit\n");
-            keyboard_->wait();
-        }
-        EXPECT_TRUE(waitUntil([] {
-            return !platform::titlePresent(names::kTitleConfig) && !platform::titlePresent(names::kTitleLantern);
-        }));
-        if (platform::titlePresent(names::kTitleOsd)) {
-            platform::post(names::kTitleOsd, msg::kClose);
-            EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleOsd); }));
-        }
-    }
+    void TearDown() override { test::leaveWithKeyboard(keyboard_.get()); }
 
     std::filesystem::path memoryFile() const { return environment_.folder() / "memory.bin"; }
     std::string xdotool(const std::vector<std::string>& args) { return test::run(desktop_->xdotool(), args).out; }
