@@ -15,6 +15,7 @@
 #include "hid/virtual_key_codes.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
+#include "support/keyboard_departure.hpp"
 #include "support/process.hpp"
 #include "support/temp_folder.hpp"
 #include "support/virtual_x_server.hpp"
@@ -63,21 +64,7 @@ protected:
         ASSERT_TRUE(windowRect(names::kTitleConfig)) << "the main window did not show";
     }
 
-    // The keyboard leaves: the service closes Config and the tray program it
-    // started, so nothing of the test outlives it.
-    void TearDown() override {
-        if (keyboard_) {
-            keyboard_->write("quit\n");
-            keyboard_->wait();
-        }
-        EXPECT_TRUE(waitUntil([] {
-            return !platform::titlePresent(names::kTitleConfig) && !platform::titlePresent(names::kTitleLantern);
-        }));
-        if (platform::titlePresent(names::kTitleOsd)) {
-            platform::post(names::kTitleOsd, msg::kClose);
-            EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleOsd); }));
-        }
-    }
+    void TearDown() override { test::leaveWithKeyboard(keyboard_.get()); }
 
     std::filesystem::path memoryFile() const { return environment_.folder() / "memory.bin"; }
 

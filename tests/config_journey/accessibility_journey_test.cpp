@@ -1,0 +1,76 @@
+// Config read and worked through the desktop's accessibility bus, as a screen
+// reader or switch access would: a private session bus, the AT-SPI bus on it,
+// and a pyatspi script that names the controls and presses a toggle and Apply.
+#include "core/config_record.hpp"
+#include "core/names.hpp"
+#include "core/settings_file.hpp"
+#include "hid/device/bus_client.hpp"
+#include "platform/endpoint.hpp"
+#include "platform/folders.hpp"
+#include "support/openbox_desktop.hpp"
+#include "support/process.hpp"
+#include "support/session_bus.hpp"
+#include "support/temp_folder.hpp"
+#include "support/wait_until.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace zr {
+namespace {
+
+const std::filesystem::path kBin(ZR_BIN_DIR);
+const std::filesystem::path kScript = std::filesystem::path(ZR_SOURCE_DIR) / "tests/config_journey/read_config_by_atspi.py";
+const std::filesystem::path kPython("/usr/bin/python3");
+const std::filesystem::path kBusLauncher("/usr/libexec/at-spi-bus-launcher");
+
+using test::waitUntil;
+
+std::unique_ptr<ConfigRecord> stored() {
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    readRecord(*record, platform::settingsFile());
+    return record;
+}
+
+TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
+    if (const auto missing = test::OpenboxDesktop::unavailable()) GTEST_SKIP() << *missing;
+    if (!std::filesystem::exists(kBusLauncher) || !test::onPath("dbus-daemon") ||
+        test::run(kPython, {"-c", "import pyatspi"}).code != 0)
+        GTEST_SKIP() << "the accessibility bus or pyatspi is missing";
+    test::TempEnvironment environment;
+    const test::OpenboxDesktop desktop;
+    ASSERT_TRUE(desktop.running());
+    const test::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.running());
+    test::Process accessibilityBus(kBusLauncher, {"--launch-immediately"});
+    const test::ScopedEnvironment accessible("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    const test::ScopedEnvironment source("ZR440_PAWL_SOURCE", std::nullopt);
+
+    test::Process hid(kBin / "Hid", {});
+    ASSERT_TRUE(waitUntil([] { return std::filesystem::exists(*hid::busSocketPath()); }));
+    test::Process keyboard(kBin / "zr440-vkbd", {"--memory", (environment.folder() / "memory.bin").string()}, true);
+    ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
+    const bool osdBefore = stored()->osdEnabled != 0;
+    {
+        const test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
+        test::Process config(kBin / "Config", {});
+        ASSERT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleConfig); }));
+        const test::Result script = test::run(kPython, {kScript.string()});
+        EXPECT_EQ(script.code, 0) << script.out;
+        EXPECT_TRUE(waitUntil([&] { return (stored()->osdEnabled != 0) != osdBefore; }))
+            << "Apply after Press on the toggle did not store it";
+        keyboard.write("quit\n");
+        keyboard.wait();
+        EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleConfig); }));
+    }
+    if (platform::titlePresent(names::kTitleOsd)) platform::post(names::kTitleOsd, msg::kClose);
+    EXPECT_TRUE(waitUntil([] {
+        return !platform::titlePresent(names::kTitleLantern) && !platform::titlePresent(names::kTitleOsd);
+    }));
+}
+
+}  // namespace
+}  // namespace zr
