@@ -162,7 +162,8 @@ TEST_F(ConfigKeyboardTest, ADropDownMenuIsOpenedAndDrivenByKeys) {
     key(Qt::Key_Return);
     QTRY_COMPARE(window().menus().menu(), nullptr);
     QTRY_COMPARE(focused(), &field);
-    EXPECT_EQ(window().workingCopy().groups[0].macros[0].function, chosen & 0xFFFF);
+    const auto function = window().workingCopy().groups[0].macros[0].function;  // a copy: the field is packed
+    EXPECT_EQ(function, chosen & 0xFFFF);
 
     key(Qt::Key_Down, Qt::AltModifier);
     ASSERT_NE(window().menus().menu(), nullptr);

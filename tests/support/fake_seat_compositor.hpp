@@ -28,7 +28,7 @@ public:
         listening_ = wl_display_add_socket(display_, name.c_str()) == 0;
         wl_global_create(display_, &wl_seat_interface, 5, this, &bindSeat);
         wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        wl_event_loop_add_fd(wl_display_get_event_loop(display_), wake_, WL_EVENT_READABLE, &onWake, this);
+        wakeSource_ = wl_event_loop_add_fd(wl_display_get_event_loop(display_), wake_, WL_EVENT_READABLE, &onWake, this);
         thread_ = std::thread([this] {
             wl_event_loop* loop = wl_display_get_event_loop(display_);
             while (!stop_) {
@@ -43,6 +43,8 @@ public:
         stop_ = true;
         wake();
         thread_.join();
+        // The display's loop does not free the sources added to it.
+        wl_event_source_remove(wakeSource_);
         wl_display_destroy_clients(display_);
         wl_display_destroy(display_);
         ::close(wake_);
@@ -120,6 +122,7 @@ private:
     wl_display* display_ = nullptr;
     bool listening_ = false;
     int wake_ = -1;
+    wl_event_source* wakeSource_ = nullptr;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
