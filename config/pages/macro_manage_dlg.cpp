@@ -160,7 +160,7 @@ void CMacroManageDlg::openMenu(int g) {
     menu.textMargin = kTextMargin;
     menu.maxRows = 17;
     // Once the menu goes, the key under the mouse lights instead of the chosen one.
-    connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_); });
+    connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_, true); });
     if (g < kMacroKeys) {
         for (const int code : kTopItems) menu.AppendItem(functionText(code), static_cast<std::uint32_t>(code));
         for (const SubList& list : kSubLists)
@@ -209,9 +209,9 @@ std::int64_t CMacroManageDlg::onMenuChoice(const platform::Message& message) {
     return 0;
 }
 
-void CMacroManageDlg::UpdateHover(QPoint screenPoint) {
+void CMacroManageDlg::UpdateHover(QPoint screenPoint, bool menuGoing) {
     int active = -1;
-    if (menus_.menu() != nullptr && selected_ != -1) {
+    if (!menuGoing && menus_.menu() != nullptr && selected_ != -1) {
         active = selected_;
     } else {
         for (int g = 0; g < kGKeys && active < 0; ++g)

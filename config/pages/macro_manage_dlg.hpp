@@ -41,7 +41,8 @@ public:
     // Shows every G-key's function.
     void Refresh();
     // The hover feedback for the cursor at `screenPoint`.
-    void UpdateHover(QPoint screenPoint);
+    // menuGoing: called while the open menu is being destroyed, so it no longer counts.
+    void UpdateHover(QPoint screenPoint, bool menuGoing = false);
 
     // The function of G-key g (0..16).
     int FunctionOf(int g) const;
