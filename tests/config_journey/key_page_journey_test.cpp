@@ -49,16 +49,8 @@ protected:
         server_.emplace();
         ASSERT_TRUE(server_->display()) << "Xvfb did not start";
         display_.emplace("DISPLAY", *server_->display());
-        hid_ = std::make_unique<test::Process>(kBin / "Hid", std::vector<std::string>{});
-        ASSERT_TRUE(waitUntil([] { return std::filesystem::exists(*hid::busSocketPath()); }));
         const std::filesystem::path log = environment_.folder() / "reports.log";
-        keyboard_ = std::make_unique<test::Process>(
-            kBin / "zr440-vkbd", std::vector<std::string>{"--memory", memoryFile().string(), "--log", log.string()},
-            true);
-        ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
-        // The service reads the keyboard's mode and profile just after it
-        // arrives; a mode chosen in Config before that would be overruled.
-        ASSERT_TRUE(waitUntil([&] { return !test::readBytes(log).empty(); }));
+        ASSERT_NO_FATAL_FAILURE(test::arriveWithKeyboard(kBin, memoryFile(), log, hid_, keyboard_));
         test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
         config_ = std::make_unique<test::Process>(kBin / "Config", std::vector<std::string>{});
         ASSERT_TRUE(windowRect(names::kTitleConfig)) << "the main window did not show";

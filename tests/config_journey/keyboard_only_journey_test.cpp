@@ -37,15 +37,8 @@ protected:
         if (const auto missing = test::OpenboxDesktop::unavailable()) GTEST_SKIP() << *missing;
         desktop_.emplace();
         ASSERT_TRUE(desktop_->running()) << "the X session did not start";
-        hid_ = std::make_unique<test::Process>(kBin / "Hid", std::vector<std::string>{});
-        ASSERT_TRUE(waitUntil([] { return std::filesystem::exists(*hid::busSocketPath()); }));
         const std::filesystem::path log = environment_.folder() / "reports.log";
-        keyboard_ = std::make_unique<test::Process>(
-            kBin / "zr440-vkbd", std::vector<std::string>{"--memory", memoryFile().string(), "--log", log.string()},
-            true);
-        ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
-        // A mode chosen before the service has read the keyboard's would be overruled.
-        ASSERT_TRUE(waitUntil([&] { return !test::readBytes(log).empty(); }));
+        ASSERT_NO_FATAL_FAILURE(test::arriveWithKeyboard(kBin, memoryFile(), log, hid_, keyboard_));
         test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
         config_ = std::make_unique<test::Process>(kBin / "Config", std::vector<std::string>{});
         ASSERT_TRUE(waitUntil([&] { return !windowOf(names::kTitleConfig).empty(); }, 30'000))
