@@ -40,7 +40,7 @@ void tab(QPainter& painter, const QRect& rect, Look look) {
     fill.setColorAt(0, QColor(0x25, 0x27, 0x2F));
     fill.setColorAt(1, QColor(0x1B, 0x1C, 0x22));
     painter.fillPath(shape, fill);
-    painter.strokePath(shape, QPen(palette::border, 1.0));
+    painter.strokePath(shape, QPen(palette::fieldEdge, 1.0));
     painter.restore();
 }
 
@@ -215,7 +215,7 @@ void listArea(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect, Qt::black);
-    painter.setPen(QPen(palette::border, 1.0));
+    painter.setPen(QPen(palette::fieldEdge, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.restore();
