@@ -8,6 +8,8 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <cmath>
+
 namespace zr::skingen::winskin {
 namespace {
 
@@ -54,7 +56,8 @@ void segment(QPainter& painter, const QRect& rect, Look look) {
 void modeLamp(QPainter& painter, const QRect& rect, Look look) {
     const QRectF box = plateRect(rect);
     paintPlate(painter, roundedBox(box, box.height() / 2), lit(look) ? PlateTone::Lit : PlateTone::Rest);
-    paintLamp(painter, QPointF(box.left() + 15, box.center().y()), 4, lit(look));
+    // The lamp's ring falls on whole pixels, crisp enough to read as the mark of an unset choice.
+    paintLamp(painter, QPointF(box.left() + 15, std::floor(box.center().y()) + 0.5), 4, lit(look));
 }
 
 void windowIcon(QPainter& painter, const Control& control, Look look) {

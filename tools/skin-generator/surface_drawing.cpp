@@ -161,7 +161,9 @@ void paintLamp(QPainter& painter, QPointF centre, qreal radius, bool lit) {
     }
     painter.drawEllipse(centre, radius, radius);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(lit ? withAlpha(palette::accentBright, 200) : QColor(0x45, 0x48, 0x54), 1.0));
+    // An unlit lamp is the mark of the choice not taken, so it is ringed like
+    // the other unset controls.
+    painter.setPen(lit ? QPen(withAlpha(palette::accentBright, 200), 1.0) : QPen(palette::fieldEdge, 1.4));
     painter.drawEllipse(centre, radius, radius);
     painter.restore();
 }
