@@ -67,6 +67,8 @@ const ContrastCase kCases[] = {
     {"Main_Over.jpg", "lit push button, left rim", {577, 484, 1, 3}, {574, 485}, kUiPart},
     {"Keyboard_Over.jpg", "key under the mouse, top rim", {35, 11, 1, 4}, {35, 8}, kUiPart},
     {"Keyboard_Over.jpg", "key under the mouse, bottom rim", {35, 38, 1, 4}, {35, 43}, kUiPart},
+    {"SwitchKey_Normal.jpg", "key field, top rim", {179, 80, 3, 3}, {180, 77}, kUiPart},
+    {"SwitchKey_Normal.jpg", "key field, left rim", {105, 109, 3, 3}, {102, 110}, kUiPart},
     {"Main_Normal.jpg", "unlit mode lamp, left ring", {692, 76, 1, 3}, {689, 77}, kUiPart},
     {"Main_Normal.jpg", "unlit mode lamp, top ring", {695, 73, 3, 1}, {696, 70}, kUiPart},
     {"Main_Normal.jpg", "page tab, top outline", {99, 59, 3, 3}, {100, 56}, kUiPart},

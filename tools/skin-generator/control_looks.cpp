@@ -204,8 +204,15 @@ void nameField(QPainter& painter, const QRect& rect, Look look) {
 void keyCap(QPainter& painter, const QRect& rect, Look look) {
     const QRectF cap = plateRect(rect);
     if (lit(look)) paintGlow(painter, roundedBox(cap.adjusted(1, 1, -1, -1), 6), palette::accent, 1, 60);
-    paintCapBody(painter, roundedBox(cap, 7), roundedBox(cap.adjusted(5, 3, -5, -9), 5),
+    const QPainterPath outline = roundedBox(cap, 7);
+    paintCapBody(painter, outline, roundedBox(cap.adjusted(5, 3, -5, -9), 5),
                  lit(look) ? CapLight::Selected : CapLight::Rest);
+    if (lit(look)) return;
+    // The cap is the field that takes the new key, so it is rimmed like the other fields.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(outline, QPen(palette::fieldEdge, 1.0));
+    painter.restore();
 }
 
 void spin(QPainter& painter, const QRect& rect, Look look, bool up) {
