@@ -71,6 +71,11 @@ const ContrastCase kCases[] = {
     {"SwitchKey_Normal.jpg", "key field, left rim", {105, 109, 3, 3}, {102, 110}, kUiPart},
     {"Main_Normal.jpg", "unlit mode lamp, left ring", {692, 76, 1, 3}, {689, 77}, kUiPart},
     {"Main_Normal.jpg", "unlit mode lamp, top ring", {695, 73, 3, 1}, {696, 70}, kUiPart},
+    // Picture-only buttons are known by their marks alone.
+    {"Main_Normal.jpg", "help button's question mark", {788, 14, 19, 19}, {786, 12}, kUiPart},
+    {"Main_Normal.jpg", "minimise button's bar", {822, 14, 19, 19}, {820, 12}, kUiPart},
+    {"MacroDelayEdit_Normal.jpg", "spin up arrow", {104, 5, 15, 11}, {102, 5}, kUiPart},
+    {"MacroDelayEdit_Normal.jpg", "spin down arrow", {104, 19, 15, 11}, {102, 28}, kUiPart},
     {"Main_Normal.jpg", "page tab, top outline", {99, 59, 3, 3}, {100, 56}, kUiPart},
     {"Main_Normal.jpg", "page tab, bottom outline", {99, 93, 3, 3}, {100, 97}, kUiPart},
     {"MacroEdit_Normal.jpg", "macro list, left edge", {22, 199, 3, 3}, {19, 200}, kUiPart},
