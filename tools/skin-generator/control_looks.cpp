@@ -8,6 +8,8 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <cmath>
+
 namespace zr::skingen::winskin {
 namespace {
 
@@ -40,7 +42,7 @@ void tab(QPainter& painter, const QRect& rect, Look look) {
     fill.setColorAt(0, QColor(0x25, 0x27, 0x2F));
     fill.setColorAt(1, QColor(0x1B, 0x1C, 0x22));
     painter.fillPath(shape, fill);
-    painter.strokePath(shape, QPen(palette::border, 1.0));
+    painter.strokePath(shape, QPen(palette::fieldEdge, 1.0));
     painter.restore();
 }
 
@@ -54,7 +56,8 @@ void segment(QPainter& painter, const QRect& rect, Look look) {
 void modeLamp(QPainter& painter, const QRect& rect, Look look) {
     const QRectF box = plateRect(rect);
     paintPlate(painter, roundedBox(box, box.height() / 2), lit(look) ? PlateTone::Lit : PlateTone::Rest);
-    paintLamp(painter, QPointF(box.left() + 15, box.center().y()), 4, lit(look));
+    // The lamp's ring falls on whole pixels, crisp enough to read as the mark of an unset choice.
+    paintLamp(painter, QPointF(box.left() + 15, std::floor(box.center().y()) + 0.5), 4, lit(look));
 }
 
 void windowIcon(QPainter& painter, const Control& control, Look look) {
@@ -201,8 +204,15 @@ void nameField(QPainter& painter, const QRect& rect, Look look) {
 void keyCap(QPainter& painter, const QRect& rect, Look look) {
     const QRectF cap = plateRect(rect);
     if (lit(look)) paintGlow(painter, roundedBox(cap.adjusted(1, 1, -1, -1), 6), palette::accent, 1, 60);
-    paintCapBody(painter, roundedBox(cap, 7), roundedBox(cap.adjusted(5, 3, -5, -9), 5),
+    const QPainterPath outline = roundedBox(cap, 7);
+    paintCapBody(painter, outline, roundedBox(cap.adjusted(5, 3, -5, -9), 5),
                  lit(look) ? CapLight::Selected : CapLight::Rest);
+    if (lit(look)) return;
+    // The cap is the field that takes the new key, so it is rimmed like the other fields.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(outline, QPen(palette::fieldEdge, 1.0));
+    painter.restore();
 }
 
 void spin(QPainter& painter, const QRect& rect, Look look, bool up) {
@@ -215,7 +225,7 @@ void listArea(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect, Qt::black);
-    painter.setPen(QPen(palette::border, 1.0));
+    painter.setPen(QPen(palette::fieldEdge, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.restore();

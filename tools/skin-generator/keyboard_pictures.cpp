@@ -44,8 +44,9 @@ void paintBadge(QPainter& painter, bool lit) {
     for (int lamp = 0; lamp < 3; ++lamp) {
         const QPointF centre(area.left() + 10 + lamp * 16, area.center().y() + 3);
         paintLamp(painter, centre, 2.5, lit);
+        // Printed like the keys' legends: as small as they are, they are text to read.
         painter.fillPath(centredText(QString::fromLatin1(marks[lamp]), font, centre - QPointF(0, 9)),
-                         withAlpha(palette::mutedText, 200));
+                         printColour(CapLight::Rest));
     }
     paintWordmark(painter, QRectF(area.right() - 62, area.center().y() - 8, 60, 16));
 }

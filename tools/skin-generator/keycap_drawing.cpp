@@ -27,7 +27,7 @@ void paintCapBody(QPainter& painter, const QPainterPath& outline, const QPainter
             painter.fillPath(top, verticalGradient(face, QColor(0x52, 0x1F, 0x26), QColor(0x34, 0x13, 0x18)));
             painter.strokePath(top,
                                QPen(verticalGradient(face, withAlpha(QColor(0xFF, 0x9A, 0x90), 90), withAlpha(Qt::white, 0)), 1.0));
-            painter.strokePath(outline, QPen(palette::accentBright, 1.3));
+            painter.strokePath(outline, QPen(palette::litEdge, 1.3));
             break;
         case CapLight::Backlit:
             painter.fillPath(outline, verticalGradient(bounds, QColor(0x33, 0x1C, 0x21), QColor(0x3A, 0x12, 0x16)));

@@ -111,7 +111,7 @@ void paintHover(QPainter& painter, const QRect& row) {
 void paintFrame(QPainter& painter, QSize size) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette::border, 1));
+    painter.setPen(QPen(palette::fieldEdge, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1)));
     painter.restore();

@@ -24,9 +24,13 @@ inline const QColor positiveDeep{0x1F, 0x9E, 0x4F};
 // Recessed fields and wells, and the light catching a raised edge.
 inline const QColor well{0x0F, 0x10, 0x14};
 inline const QColor edgeLight{0x4A, 0x4F, 0x5E};
-// The rim of an unset field, box or radio circle: light enough to stand
-// 3:1 off every surface it sits on, up to panelRaised, so the control can
-// be found before it is chosen.
+// The rim of an unset field, box or radio circle, of a tab, of the macro
+// list and of an open menu: light enough to stand 3:1 off every surface it
+// sits on, up to panelRaised, so the part can be found before it is chosen.
 inline const QColor fieldEdge{0x7E, 0x84, 0x92};
+// The red rim of a control under the mouse or chosen, a lighter accent:
+// JPEG keeps colour at half the resolution, which dulls a one-pixel line,
+// and what is left must still stand 3:1 off the surfaces around the control.
+inline const QColor litEdge{0xFF, 0x66, 0x56};
 
 }  // namespace zr::skingen::palette

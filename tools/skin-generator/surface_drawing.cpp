@@ -97,7 +97,7 @@ void paintPlate(QPainter& painter, const QPainterPath& shape, PlateTone tone) {
         case PlateTone::Lit:
             painter.fillPath(shape, verticalGradient(bounds, QColor(0x44, 0x1A, 0x1F), QColor(0x24, 0x11, 0x15)));
             paintInnerLight(painter, shape, colours::accent, 150);
-            strokeEdge(painter, shape, colours::accentBright, colours::accent);
+            strokeEdge(painter, shape, colours::litEdge, colours::accentBright);
             break;
         case PlateTone::Field:
             painter.fillPath(shape, verticalGradient(bounds, colours::well, QColor(0x17, 0x18, 0x1D)));
@@ -106,7 +106,7 @@ void paintPlate(QPainter& painter, const QPainterPath& shape, PlateTone tone) {
         case PlateTone::FieldLit:
             painter.fillPath(shape, verticalGradient(bounds, QColor(0x1C, 0x0D, 0x10), QColor(0x27, 0x12, 0x16)));
             paintInnerLight(painter, shape, colours::accent, 90);
-            strokeEdge(painter, shape, colours::accentBright, colours::accent);
+            strokeEdge(painter, shape, colours::litEdge, colours::accentBright);
             break;
         case PlateTone::Card:
             painter.fillPath(shape, verticalGradient(bounds, QColor(0x23, 0x25, 0x2D), QColor(0x1B, 0x1C, 0x22)));
@@ -161,7 +161,9 @@ void paintLamp(QPainter& painter, QPointF centre, qreal radius, bool lit) {
     }
     painter.drawEllipse(centre, radius, radius);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(lit ? withAlpha(palette::accentBright, 200) : QColor(0x45, 0x48, 0x54), 1.0));
+    // An unlit lamp is the mark of the choice not taken, so it is ringed like
+    // the other unset controls.
+    painter.setPen(lit ? QPen(withAlpha(palette::accentBright, 200), 1.0) : QPen(palette::fieldEdge, 1.4));
     painter.drawEllipse(centre, radius, radius);
     painter.restore();
 }
