@@ -3,10 +3,9 @@
 // hears notifications appear, as a screen reader does.
 #include "core/names.hpp"
 #include "platform/endpoint.hpp"
-#include "support/openbox_desktop.hpp"
+#include "support/accessible_desktop.hpp"
 #include "support/process.hpp"
 #include "support/repeated_action.hpp"
-#include "support/session_bus.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 
@@ -25,8 +24,6 @@ using namespace std::chrono_literals;
 
 const fs::path kBin(ZR_BIN_DIR);
 const fs::path kScript = fs::path(ZR_SOURCE_DIR) / "tests/desktop/hear_osd_by_atspi.py";
-const fs::path kPython("/usr/bin/python3");
-const fs::path kBusLauncher("/usr/libexec/at-spi-bus-launcher");
 
 // Reads the listener's lines until it says `name`.
 bool hears(test::Process& listener, const std::string& name) {
@@ -43,20 +40,13 @@ void show(const std::string& picture) {
 // still shown; the listener starts first, so the display, not the listener,
 // may come late, and each picture is sent until it is heard.
 TEST(OsdScreenReader, EachPictureIsAnnouncedAsANotificationInWords) {
-    if (const auto missing = test::OpenboxDesktop::unavailable()) GTEST_SKIP() << *missing;
-    if (!fs::exists(kBusLauncher) || !test::onPath("dbus-daemon") ||
-        test::run(kPython, {"-c", "import pyatspi"}).code != 0)
-        GTEST_SKIP() << "the accessibility bus or pyatspi is missing";
+    if (const auto missing = test::AccessibleDesktop::unavailable()) GTEST_SKIP() << *missing;
     test::TempEnvironment environment;
-    const test::OpenboxDesktop desktop;
+    const test::AccessibleDesktop desktop;
     ASSERT_TRUE(desktop.running());
-    const test::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.running());
-    test::Process accessibilityBus(kBusLauncher, {"--launch-immediately"});
-    const test::ScopedEnvironment accessible("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
 
-    test::Process listener(kPython, {kScript.string(), "Profile 2", "Game mode"});
+    test::Process listener(test::kPython, {kScript.string(), "Profile 2", "Game mode"});
     ASSERT_EQ(listener.readLineWithin(30000), std::optional<std::string>("listening"));
     test::Process display(kBin / "OSD_PNG", {});
     ASSERT_TRUE(test::waitUntil([] { return platform::titlePresent(names::kTitleOsd); }));
