@@ -60,6 +60,8 @@ CLanternWnd::CLanternWnd(std::filesystem::path programFolder, std::function<void
     menu_.addSeparator();
     menu_.addAction(texts.exit, this, [this] { OnCommand(kCommandExit); });
     menu_.setDefaultAction(launch);
+    // Its rows read as the action texts already; the menu itself is read as the product.
+    menu_.setAccessibleName(texts.name);
 
     const auto icon = platform::resolveProgramPath(programFolder_, "res\\" + std::to_string(kTrayIconId) + ".png");
     trayIcon_.setIcon(QIcon(QString::fromStdString(icon.string())));

@@ -7,9 +7,8 @@
 #include "hid/device/bus_client.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
-#include "support/openbox_desktop.hpp"
+#include "support/accessible_desktop.hpp"
 #include "support/process.hpp"
-#include "support/session_bus.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 
@@ -23,8 +22,6 @@ namespace {
 
 const std::filesystem::path kBin(ZR_BIN_DIR);
 const std::filesystem::path kScript = std::filesystem::path(ZR_SOURCE_DIR) / "tests/config_journey/read_config_by_atspi.py";
-const std::filesystem::path kPython("/usr/bin/python3");
-const std::filesystem::path kBusLauncher("/usr/libexec/at-spi-bus-launcher");
 
 using test::waitUntil;
 
@@ -36,17 +33,10 @@ std::unique_ptr<ConfigRecord> stored() {
 }
 
 TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
-    if (const auto missing = test::OpenboxDesktop::unavailable()) GTEST_SKIP() << *missing;
-    if (!std::filesystem::exists(kBusLauncher) || !test::onPath("dbus-daemon") ||
-        test::run(kPython, {"-c", "import pyatspi"}).code != 0)
-        GTEST_SKIP() << "the accessibility bus or pyatspi is missing";
+    if (const auto missing = test::AccessibleDesktop::unavailable()) GTEST_SKIP() << *missing;
     test::TempEnvironment environment;
-    const test::OpenboxDesktop desktop;
+    const test::AccessibleDesktop desktop;
     ASSERT_TRUE(desktop.running());
-    const test::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.running());
-    test::Process accessibilityBus(kBusLauncher, {"--launch-immediately"});
-    const test::ScopedEnvironment accessible("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     const test::ScopedEnvironment source("ZR440_PAWL_SOURCE", std::nullopt);
 
     test::Process hid(kBin / "Hid", {});
@@ -58,7 +48,7 @@ TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
         const test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
         test::Process config(kBin / "Config", {});
         ASSERT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleConfig); }));
-        const test::Result script = test::run(kPython, {kScript.string()});
+        const test::Result script = test::run(test::kPython, {kScript.string()});
         EXPECT_EQ(script.code, 0) << script.out;
         EXPECT_TRUE(waitUntil([&] { return (stored()->osdEnabled != 0) != osdBefore; }))
             << "Apply after Press on the toggle did not store it";

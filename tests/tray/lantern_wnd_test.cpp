@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include <filesystem>
@@ -112,6 +113,44 @@ TEST_F(LanternTest, TheAutomaticSwitchItemAndTheSettingsFileFollowEachOther) {
     ASSERT_TRUE(updateAutoProfileRules(platform::settingsFile(), [](AutoProfileRules& rules) { rules.enabled = false; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !item->isChecked(); }, 5000));
     EXPECT_FALSE(lantern->autoProfiles().following());
+}
+
+// What a screen reader or switch access meets in the menu: the product as its
+// name, each row by its text as a menu item, the check mark of the automatic
+// switch, and Press doing what a click does.
+TEST_F(LanternTest, AScreenReaderReadsTheMenuRowsByTheirTextsAndPressesThem) {
+    withStringTable();
+    const auto lantern = start();
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(&lantern->menu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(menu->text(QAccessible::Name), "ZR440 Gaming Keyboard");
+    const struct {
+        QAccessible::Role role;
+        QString name;
+    } rows[] = {
+        {QAccessible::MenuItem, "Open ZR440 Settings"},
+        {QAccessible::Separator, ""},
+        {QAccessible::MenuItem, "Switch profiles automatically"},
+        {QAccessible::MenuItem, "Automatic profiles…"},
+        {QAccessible::Separator, ""},
+        {QAccessible::MenuItem, "Exit"},
+    };
+    ASSERT_EQ(menu->childCount(), static_cast<int>(std::size(rows)));
+    for (int i = 0; i < menu->childCount(); ++i) {
+        EXPECT_EQ(menu->child(i)->role(), rows[i].role) << i;
+        EXPECT_EQ(menu->child(i)->text(QAccessible::Name), rows[i].name) << i;
+    }
+
+    QAccessibleInterface* autoSwitch = menu->child(2);
+    EXPECT_TRUE(autoSwitch->state().checkable);
+    EXPECT_FALSE(autoSwitch->state().checked);
+    autoSwitch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(autoSwitch->state().checked);
+    EXPECT_TRUE(readAutoProfileRules(platform::settingsFile()).enabled);
+
+    menu->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(test::waitUntil([&] { return starts() == "started\n"; }));
 }
 
 TEST_F(LanternTest, TheOpenRulesDialogShowsRulesThatAnotherProgramChanges) {

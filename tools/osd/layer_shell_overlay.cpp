@@ -16,7 +16,9 @@ LayerShellOverlay::LayerShellOverlay(std::unique_ptr<platform::wayland::LayerOve
     });
 }
 
-void LayerShellOverlay::showPicture(const QImage& picture) {
+// Qt runs without a platform of its own here, so no accessibility bridge
+// reaches the desktop's screen reader: the words have no one to go to.
+void LayerShellOverlay::showPicture(const QImage& picture, const QString&) {
     // The compositor reads ARGB8888 as little-endian words: Qt's premultiplied ARGB32 on the machines the suite runs on.
     picture_ = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     draw(picture_);

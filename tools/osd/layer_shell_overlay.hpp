@@ -18,7 +18,7 @@ public:
     // `whenLost` runs when the connection to the compositor breaks.
     LayerShellOverlay(std::unique_ptr<platform::wayland::LayerOverlay> layer, std::function<void()> whenLost);
 
-    void showPicture(const QImage& picture) override;
+    void showPicture(const QImage& picture, const QString& words) override;
     void setOpacity(double opacity) override;
     void hidePicture() override;
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "OSD_PNG: the connection to the compositor is lost\n");
         QApplication::exit(1);
     });
-    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), std::move(overlay), [] { QApplication::quit(); });
+    osd::OsdWindow window(platform::resolveProgramPath("OSD\\"), std::move(overlay), [] { QApplication::quit(); }, {},
+                          osd::PictureTexts(platform::programFolder() / "Strings.xml"));
     // Another copy may have taken the title while this one started.
     if (!window.titleHeld()) return 0;
     return QApplication::exec();

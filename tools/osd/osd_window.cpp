@@ -15,9 +15,9 @@ void ignored(const std::string& what) { std::fprintf(stderr, "OSD_PNG: ignored %
 }  // namespace
 
 OsdWindow::OsdWindow(std::filesystem::path osdFolder, std::unique_ptr<Overlay> overlay,
-                     std::function<void()> whenClosed, Timing timing)
+                     std::function<void()> whenClosed, Timing timing, PictureTexts texts)
     : osdFolder_(std::move(osdFolder)), overlay_(std::move(overlay)), whenClosed_(std::move(whenClosed)),
-      timing_(timing), title_(*this, names::kTitleOsd) {
+      timing_(timing), texts_(std::move(texts)), title_(*this, names::kTitleOsd) {
     hold_.setSingleShot(true);
     hold_.setTimerType(Qt::CoarseTimer);
     QObject::connect(&hold_, &QTimer::timeout, this, [this] { fade_.start(); });
@@ -71,13 +71,14 @@ bool OsdWindow::load(const std::string& path) {
         return false;
     }
     picture_ = std::move(picture);
+    words_ = texts_.of(path);
     return true;
 }
 
 void OsdWindow::present() {
     fade_.stop();
     showing_ = true;
-    overlay_->showPicture(picture_);
+    overlay_->showPicture(picture_, words_);
     // Where no window maps, this line is how a watcher learns when the picture reached the screen.
     if (platform::debugOutputRequested()) platform::writeStandardError("OSD_PNG: picture shown\n");
     hold_.start(timing_.shown);

@@ -3,6 +3,7 @@
 #include "platform/qt/message_event.hpp"
 #include "platform/qt/window_title.hpp"
 #include "tools/osd/overlay.hpp"
+#include "tools/osd/picture_texts.hpp"
 
 #include <QImage>
 #include <QObject>
@@ -30,11 +31,14 @@ struct Timing {
 class OsdWindow final : public QObject {
 public:
     // `whenClosed` runs when another program closes the window (WM_CLOSE).
+    // `texts` give the words announced with each picture.
     OsdWindow(std::filesystem::path osdFolder, std::unique_ptr<Overlay> overlay, std::function<void()> whenClosed,
-              Timing timing = {});
+              Timing timing = {}, PictureTexts texts = {});
 
     bool titleHeld() const { return title_.held(); }
     const QImage& picture() const { return picture_; }
+    // What the picture shows, in words.
+    const QString& words() const { return words_; }
     // From a picture's arrival until it has faded away.
     bool showing() const { return showing_; }
 
@@ -52,8 +56,10 @@ private:
     std::unique_ptr<Overlay> overlay_;
     std::function<void()> whenClosed_;
     Timing timing_;
+    PictureTexts texts_;
     platform::WindowTitle title_;
     QImage picture_;
+    QString words_;
     bool showing_ = false;
     QTimer hold_;
     QVariantAnimation fade_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 namespace zr::osd {
 
@@ -14,8 +15,9 @@ class Overlay {
 public:
     virtual ~Overlay() = default;
 
-    // Shows the picture at full strength in place of the one shown.
-    virtual void showPicture(const QImage& picture) = 0;
+    // Shows the picture at full strength in place of the one shown; `words`
+    // say what it shows, for a screen reader to announce.
+    virtual void showPicture(const QImage& picture, const QString& words) = 0;
     // Draws the shown picture at this opacity (1 as it is, 0 gone) while it fades.
     virtual void setOpacity(double opacity) = 0;
     virtual void hidePicture() = 0;

@@ -4,6 +4,8 @@
 #include "platform/debug_output.hpp"
 #include "platform/x11_compositor.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,6 +13,36 @@
 #include <QtGui/qguiapplication_platform.h>
 
 namespace zr::osd {
+namespace {
+
+// A screen reader speaks a notification as it appears, by its name, and never
+// moves the focus to it. The window's title is only the display's address
+// for other programs, never read out.
+class NotificationAccessible final : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(QWidget* overlay) : QAccessibleWidget(overlay, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return widget()->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* notificationFactory(const QString&, QObject* object) {
+    if (auto* overlay = dynamic_cast<WidgetOverlay*>(object)) return new NotificationAccessible(overlay);
+    return nullptr;
+}
+
+void installNotificationAccessibility() {
+    // Qt keeps the factory for the life of the process.
+    static const bool installed = [] {
+        QAccessible::installFactory(notificationFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
 
 bool uncompositedX11() {
     // Other platforms than Qt's X11 one may offer the interface without a connection behind it.
@@ -25,9 +57,10 @@ WidgetOverlay::WidgetOverlay()
     setWindowTitle(QString::fromUtf8(names::kTitleOsd.data(), static_cast<qsizetype>(names::kTitleOsd.size())));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    installNotificationAccessibility();
 }
 
-void WidgetOverlay::showPicture(const QImage& picture) {
+void WidgetOverlay::showPicture(const QImage& picture, const QString& words) {
     picture_ = picture;
     opacity_ = 1.0;
     // A compositor may come or go between pictures; the window follows.
@@ -44,9 +77,16 @@ void WidgetOverlay::showPicture(const QImage& picture) {
         setMask(QBitmap::fromImage(picture_.createAlphaMask()));
     else
         clearMask();
+    const bool replacing = isVisible();
+    setAccessibleName(words);
     show();
     raise();
     update();
+    // Qt announces the window as it appears; a picture that replaces a shown one is a new notification too.
+    if (replacing) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void WidgetOverlay::setOpacity(double opacity) {

@@ -16,7 +16,7 @@ class WidgetOverlay final : public QWidget, public Overlay {
 public:
     WidgetOverlay();
 
-    void showPicture(const QImage& picture) override;
+    void showPicture(const QImage& picture, const QString& words) override;
     void setOpacity(double opacity) override;
     void hidePicture() override;
 
