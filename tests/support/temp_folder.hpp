@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace zr::test {
 
@@ -51,7 +53,15 @@ public:
     const TempFolder& folder() const { return folder_; }
 
 private:
+    // A program that was forking as the folder was read may leave a child the
+    // pass did not see, so passes go on until one finds nothing.
     void endProgramsStartedHere() const {
+        for (int pass = 0; pass < 50 && endProgramsFoundInOnePass() > 0; ++pass)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    int endProgramsFoundInOnePass() const {
+        int ended = 0;
         const std::string mark = "XDG_RUNTIME_DIR=" + (folder_ / "run").string();
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
@@ -64,10 +74,12 @@ private:
             while (std::getline(in, variable, '\0')) {
                 if (variable == mark) {
                     ::kill(pid, SIGKILL);
+                    ++ended;
                     break;
                 }
             }
         }
+        return ended;
     }
 
     TempFolder folder_;
