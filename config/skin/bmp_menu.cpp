@@ -168,10 +168,10 @@ void CBmpMenu::Open() {
     }
     if (parentIndex == -1) {
         // The menu reads as the field that opened it.
-        QWidget* field = QApplication::focusWidget();
-        if (const auto* button = dynamic_cast<const CBitmapBtn*>(field);
+        QWidget* opener = field != nullptr ? field : QApplication::focusWidget();
+        if (const auto* button = dynamic_cast<const CBitmapBtn*>(opener);
             button != nullptr && button->accessRole() == AccessRole::ComboBox)
-            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(field))
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(opener))
                 setAccessibleName(named->text(QAccessible::Name));
         QCoreApplication::instance()->installEventFilter(this);
     }

@@ -79,6 +79,8 @@ public:
     int textAlign = 1;
     int textMargin = 0;
     int parentIndex = -1;  // the parent item of a submenu; -1 in a top-level menu
+    // The control that opened the menu, which the menu reads as; none: the focused control.
+    QWidget* field = nullptr;
 
 protected:
     bool event(QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "config/pages/macro_edit_dlg.hpp"
 #include "config/pages/switch_key_dlg.hpp"
 #include "config/skin/bitmap_btn.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "core/config_files.hpp"
 #include "core/settings_file.hpp"
 #include "support/config_harness.hpp"
@@ -263,6 +264,17 @@ TEST_F(ConfigKeyboardTest, EveryWindowNamesItsControlsAndTellsTheirState) {
     window().macroPage().button(0).click();
     ASSERT_NE(window().menus().menu(), nullptr);
     EXPECT_GT(ReadableControls(*window().menus().menu()), 3);
+    window().menus().close();
+    // A G-key's field is named for what it does and tells its function as its
+    // value; its menu reads as the field that opened it, wherever the focus is.
+    skin::CBitmapBtn& g2 = window().macroPage().button(1);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(&g2);
+    EXPECT_NE(field->text(QAccessible::Name), field->text(QAccessible::Value));
+    EXPECT_EQ(field->text(QAccessible::Value), skin::SpokenText(g2.GetText()));
+    g2.click();
+    ASSERT_NE(window().menus().menu(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window().menus().menu())->text(QAccessible::Name),
+              field->text(QAccessible::Name));
     window().menus().close();
 
     test::FakeHookProgram hookProgram;

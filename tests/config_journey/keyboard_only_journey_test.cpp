@@ -151,7 +151,8 @@ TEST_F(KeyboardOnlyJourney, ProfileModeRemapAndGKeyByKeysAloneThenApply) {
         }
     ASSERT_NE(remapped, -1) << "no key was remapped";
     EXPECT_EQ(group.buttonInfo[remapped], kUsageB);
-    EXPECT_EQ(group.macros[0].function, kFirstSubFunction);
+    const std::int32_t g1 = group.macros[0].function;  // a copy: the field is packed
+    EXPECT_EQ(g1, kFirstSubFunction);
 
     const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
     const KeyTable table = encodeKeyTable(group, codes);
