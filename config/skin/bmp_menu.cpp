@@ -217,6 +217,9 @@ bool CBmpMenu::menuKey(int key) {
             case Qt::Key_Escape: closeByKeyboard(); return true;
             case Qt::Key_Down: setCurrent(0); return true;
             case Qt::Key_Up: setCurrent(entries() - 1); return true;
+            // The focus moves on as usual, and the menu does not stay behind it.
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: closeByKeyboard(); return false;
             default: return false;
         }
     }

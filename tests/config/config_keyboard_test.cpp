@@ -207,6 +207,13 @@ TEST_F(ConfigKeyboardTest, ADropDownMenuIsOpenedAndDrivenByKeys) {
     QTRY_COMPARE(window().menus().menu(), nullptr);
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(inField());
+
+    // Tab before the keys went into the menu closes it and moves on.
+    key(Qt::Key_F4);
+    ASSERT_NE(window().menus().menu(), nullptr);
+    key(Qt::Key_Tab);
+    QTRY_COMPARE(window().menus().menu(), nullptr);
+    EXPECT_NE(focused(), &field);
 }
 
 // What assistive technology reads: every shown control that can be worked
