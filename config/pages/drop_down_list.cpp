@@ -5,7 +5,7 @@
 namespace zr::config {
 
 skin::CBmpMenu& OpenListBelow(skin::MenuSlot& menus, const skin::SkinDocuments& documents, QWidget& owner,
-                              const QWidget& button, const QString& pictureBase, std::span<const int> codes,
+                              QWidget& button, const QString& pictureBase, std::span<const int> codes,
                               const ListLook& look) {
     skin::CBmpMenu& menu = menus.open(&owner, documents);
     menu.SetMenuPictures(skin::MenuPictures(documents, pictureBase));
@@ -17,6 +17,7 @@ skin::CBmpMenu& OpenListBelow(skin::MenuSlot& menus, const skin::SkinDocuments& 
     menu.itemHeight = look.itemHeight;
     menu.textAlign = look.textAlign;
     menu.textMargin = look.textMargin;
+    menu.field = &button;
     for (const int code : codes) menu.AppendItem(skin::DisplayName(documents, code), static_cast<std::uint32_t>(code));
     menu.Open();
     return menu;

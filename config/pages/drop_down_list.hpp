@@ -26,7 +26,7 @@ struct ListLook {
 // edge, one item per display code (its text the code's display name, its id
 // the code). The choice reaches `owner` as message 1281.
 skin::CBmpMenu& OpenListBelow(skin::MenuSlot& menus, const skin::SkinDocuments& documents, QWidget& owner,
-                              const QWidget& button, const QString& pictureBase, std::span<const int> codes,
+                              QWidget& button, const QString& pictureBase, std::span<const int> codes,
                               const ListLook& look = {});
 
 }  // namespace zr::config

@@ -60,6 +60,8 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
         skin::CreateSkinButton(badge, documents, kSection, QStringLiteral("PIC_G") + number, images, this, false, 1);
         field.setObjectName(QStringLiteral("BUTTON_G") + number);
         field.SetAccessRole(skin::AccessRole::ComboBox);
+        // The field's tooltip later names the chosen macro; what the field is for stays its name.
+        field.purpose = field.toolTip();
         badge.setObjectName(QStringLiteral("PIC_G") + number);
     }
     // The keys pass their moves on as messages; the page's own come as events.
@@ -159,6 +161,7 @@ void CMacroManageDlg::openMenu(int g) {
     menu.textAlign = 0;
     menu.textMargin = kTextMargin;
     menu.maxRows = 17;
+    menu.field = &button(g);
     // Once the menu goes, the key under the mouse lights instead of the chosen one.
     connect(&menu, &QObject::destroyed, this, [this] { UpdateHover(pointer_, true); });
     if (g < kMacroKeys) {

@@ -8,6 +8,7 @@
 #include "config/skin/skin_window.hpp"
 #include "platform/qt/message_event.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
@@ -229,7 +230,17 @@ void CBitmapBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DrawItem(painter);
     // Only a focus the keyboard moved is shown, so the mouse sees the skin as it always was.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) drawFocusRing(painter);
+    if ((hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) || keyboardCurrent_)
+        drawFocusRing(painter);
+}
+
+void CBitmapBtn::SetKeyboardCurrent(bool current) {
+    if (keyboardCurrent_ == current) return;
+    keyboardCurrent_ = current;
+    update();
+    if (!current) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 // A dark ring inside a light one: whatever the skin's colour under it, one

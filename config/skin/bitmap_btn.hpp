@@ -59,6 +59,11 @@ public:
     // control, or a field whose text is its current value. Empty: the tooltip.
     QString purpose;
 
+    // The row a drop-down menu's arrows reached while the keyboard focus
+    // stays in the field that opened it: drawn and announced as focused.
+    void SetKeyboardCurrent(bool current);
+    bool keyboardCurrent() const { return keyboardCurrent_; }
+
     bool hovered() const { return hover_ != 0; }
     // The font of the text: `faceName`, `textHeight`, `textWeight`.
     QFont textFont() const;
@@ -118,6 +123,7 @@ private:
     QBasicTimer repeatTimer_;
     AccessRole accessRole_ = AccessRole::Automatic;
     const void* arrowGroup_ = nullptr;
+    bool keyboardCurrent_ = false;
 };
 
 // The member of `candidates` nearest to `from` in the direction of an arrow

@@ -167,79 +167,89 @@ void CBmpMenu::Open() {
         for (QImage& picture : pictures_) ClearOutsideShape(picture, *this);
     }
     if (parentIndex == -1) {
-        returnFocus_ = QApplication::focusWidget();
         // The menu reads as the field that opened it.
-        if (const auto* field = dynamic_cast<const CBitmapBtn*>(returnFocus_.data());
-            field != nullptr && field->accessRole() == AccessRole::ComboBox)
-            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(returnFocus_.data()))
+        QWidget* opener = field != nullptr ? field : QApplication::focusWidget();
+        if (const auto* button = dynamic_cast<const CBitmapBtn*>(opener);
+            button != nullptr && button->accessRole() == AccessRole::ComboBox)
+            if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(opener))
                 setAccessibleName(named->text(QAccessible::Name));
         QCoreApplication::instance()->installEventFilter(this);
     }
     show();
 }
 
-void CBmpMenu::focusRow(int row) {
-    CBitmapBtn* button = rowButton(row);
-    if (button == nullptr) return;
-    keyboardDriven_ = true;
-    activateWindow();
-    button->setFocus(Qt::TabFocusReason);
+int CBmpMenu::entries() const { return rows_ + (extra_ ? 1 : 0); }
+
+CBitmapBtn* CBmpMenu::entry(int index) const { return index == rows_ && extra_ ? extra_.get() : rowButton(index); }
+
+void CBmpMenu::setCurrent(int index) {
+    if (entry(index) == nullptr) return;
+    if (CBitmapBtn* previous = entry(current_)) previous->SetKeyboardCurrent(false);
+    current_ = index;
+    entry(index)->SetKeyboardCurrent(true);
 }
 
-int CBmpMenu::focusedRow() const {
-    for (int row = 0; row < rows_; ++row)
-        if (rowButton(row)->hasFocus()) return row;
-    return -1;
-}
+CBmpMenu& CBmpMenu::keyboardLevel() { return submenu_ && submenu_->current_ >= 0 ? *submenu_ : *this; }
 
 void CBmpMenu::closeByKeyboard() {
     hide();
     deleteLater();
 }
 
-// Only the top-level menu watches, for itself, its submenu and its owner's window.
+// Only the top-level menu watches, for itself and its submenu, the keys on
+// their way to the focused field of its owner's window. A menu window never
+// holds the focus: activating it would move the toolkit's idea of the active
+// window away from a window the desktop still keeps active, and under a
+// window manager nothing would bring it back when the menu closes.
 bool CBmpMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !isVisible()) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (owner_ != nullptr && window == owner_->window()) {
-        switch (key.key()) {
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    const bool ours = window == this || window == submenu_.data();
+    if (!ours && (owner_ == nullptr || window != owner_->window())) return false;
+    return menuKey(key.key());
+}
+
+bool CBmpMenu::menuKey(int key) {
+    if (current_ < 0) {
+        switch (key) {
             case Qt::Key_Escape: closeByKeyboard(); return true;
-            case Qt::Key_Down: focusRow(0); return true;
-            case Qt::Key_Up: focusRow(rows_ - 1); return true;
+            case Qt::Key_Down: setCurrent(0); return true;
+            case Qt::Key_Up: setCurrent(entries() - 1); return true;
+            // The focus moves on as usual, and the menu does not stay behind it.
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: closeByKeyboard(); return false;
             default: return false;
         }
     }
-    if (window == this) return menuKey(*this, key.key());
-    if (window == submenu_.data()) return menuKey(*submenu_, key.key());
-    return false;
-}
-
-bool CBmpMenu::menuKey(CBmpMenu& menu, int key) {
-    const bool inSubmenu = &menu != this;
-    const int row = menu.focusedRow();
+    CBmpMenu& level = keyboardLevel();
+    const bool inSubmenu = &level != this;
+    const int row = level.current_;
+    const bool opensSubmenu =
+        !inSubmenu && row < rows_ && items_[static_cast<std::size_t>(row)].hasSubItems;
     switch (key) {
+        case Qt::Key_Down: level.setCurrent(std::min(row + 1, level.entries() - 1)); return true;
+        case Qt::Key_Up: level.setCurrent(std::max(row - 1, 0)); return true;
         case Qt::Key_Right:
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            if (inSubmenu || row < 0 || !items_[static_cast<std::size_t>(row)].hasSubItems) return false;
-            rowButton(row)->click();
-            if (submenu_) submenu_->focusRow(0);
+            if (opensSubmenu) enterSubmenu(row);
             return true;
-        }
         case Qt::Key_Left:
-            if (!inSubmenu) return false;
-            focusRow(submenuRow_);
-            closeSubmenu();
+            if (inSubmenu) leaveSubmenu();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (opensSubmenu)
+                enterSubmenu(row);
+            else if (CBitmapBtn* chosen = level.entry(row))
+                chosen->click();
             return true;
         case Qt::Key_Escape:
-            if (inSubmenu) {
-                focusRow(submenuRow_);
-                closeSubmenu();
-            } else {
+            if (inSubmenu)
+                leaveSubmenu();
+            else
                 closeByKeyboard();
-            }
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab: closeByKeyboard(); return true;
@@ -247,15 +257,18 @@ bool CBmpMenu::menuKey(CBmpMenu& menu, int key) {
     }
 }
 
-// A menu the keyboard drove gives the focus back to its field, however it closes.
-void CBmpMenu::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (parentIndex != -1 || !keyboardDriven_) return;
-    keyboardDriven_ = false;
-    if (QWidget* field = returnFocus_.data()) {
-        field->window()->activateWindow();
-        field->setFocus(Qt::TabFocusReason);
+void CBmpMenu::enterSubmenu(int row) {
+    if (!submenu_ || submenuRow_ != row) {
+        closeSubmenu();
+        openSubmenuFor(row);
     }
+    submenu_->setCurrent(0);
+}
+
+void CBmpMenu::leaveSubmenu() {
+    const int row = submenuRow_;
+    closeSubmenu();
+    setCurrent(row);
 }
 
 bool CBmpMenu::event(QEvent* event) { return platform::dispatchMessage(*this, kMessages, event) || QWidget::event(event); }

@@ -41,8 +41,10 @@ MenuPicturePaths MenuPictures(const SkinDocuments& documents, const QString& bas
 // The keyboard drives it too: Up or Down in the owner's window moves into
 // the menu, the arrows move between rows, Enter or Space chooses, Right (or
 // Enter) on an item with sub-items goes into its submenu, Left leaves the
-// submenu, Escape and Tab close the menu; the focus then goes back to the
-// field that had it.
+// submenu, Escape and Tab close the menu. The keyboard focus never leaves
+// the field that opened it: the menu reads those keys on their way there and
+// marks the row they reached, so no window has to be activated again when
+// the menu goes.
 class CBmpMenu : public QWidget {
 public:
     // The owner is the menu's Qt parent; the documents must outlive the menu.
@@ -64,6 +66,8 @@ public:
     CBitmapBtn* rowButton(int row) const;
     CBitmapBtn* extraButton() const { return extra_.get(); }
     CBmpMenu* openSubmenu() const { return submenu_.data(); }
+    // The row the keyboard reached (rows() for the extra button), or -1.
+    int currentRow() const { return current_; }
 
     // Set by the page before Open.
     int itemHeight = -1;  // -1: the picture's height divided by the number of items
@@ -75,11 +79,12 @@ public:
     int textAlign = 1;
     int textMargin = 0;
     int parentIndex = -1;  // the parent item of a submenu; -1 in a top-level menu
+    // The control that opened the menu, which the menu reads as; none: the focused control.
+    QWidget* field = nullptr;
 
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -91,10 +96,15 @@ private:
     std::int64_t onSubmenuExtra(const platform::Message& message);
     void openSubmenuFor(int row);
     void closeSubmenu();
-    // The menu takes the keyboard: it becomes the active window with `row` focused.
-    void focusRow(int row);
-    int focusedRow() const;
-    bool menuKey(CBmpMenu& menu, int key);
+    // The rows and, last, the extra button: what the arrows go through.
+    int entries() const;
+    CBitmapBtn* entry(int index) const;
+    void setCurrent(int index);
+    // The menu the keyboard is in: the open submenu once it has been entered.
+    CBmpMenu& keyboardLevel();
+    bool menuKey(int key);
+    void enterSubmenu(int row);
+    void leaveSubmenu();
     void closeByKeyboard();
     QPoint keptOnScreen(QPoint position, int width, int subItems) const;
 
@@ -110,8 +120,7 @@ private:
     QPointer<CBmpMenu> submenu_;
     int submenuRow_ = -1;
     bool opened_ = false;
-    bool keyboardDriven_ = false;
-    QPointer<QWidget> returnFocus_;  // the field that had the focus when the menu opened
+    int current_ = -1;
 
     static const platform::MessageHandler<CBmpMenu> kMessages[4];
 };

@@ -61,6 +61,7 @@ public:
         }
         if (role == AccessRole::ComboBox) s.hasPopup = true;
         if (role == AccessRole::StaticText) s.focusable = false;
+        if (button_->keyboardCurrent()) s.focused = true;
         s.pressed = button_->isDown();
         return s;
     }

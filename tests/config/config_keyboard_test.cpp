@@ -7,6 +7,7 @@
 #include "config/pages/macro_edit_dlg.hpp"
 #include "config/pages/switch_key_dlg.hpp"
 #include "config/skin/bitmap_btn.hpp"
+#include "config/skin/skin_accessible.hpp"
 #include "core/config_files.hpp"
 #include "core/settings_file.hpp"
 #include "support/config_harness.hpp"
@@ -125,7 +126,9 @@ TEST_F(ConfigKeyboardTest, TabGoesRoundInReadingOrderAndArrowsMoveWithinGroupsAn
 }
 
 // F4 opens a G-key's menu, Down goes into it, Right and Left enter and leave
-// a submenu, Enter chooses; the focus comes back to the field, Escape closes.
+// a submenu, Enter chooses, Escape closes. The focus stays on the field all
+// along: the menu marks the row the keys reached, and no menu window is ever
+// the active one.
 TEST_F(ConfigKeyboardTest, ADropDownMenuIsOpenedAndDrivenByKeys) {
     start();
     skin::CBitmapBtn& field = window().macroPage().button(0);
@@ -134,22 +137,41 @@ TEST_F(ConfigKeyboardTest, ADropDownMenuIsOpenedAndDrivenByKeys) {
     skin::CBmpMenu* menu = window().menus().menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(focused(), &field);
+    EXPECT_EQ(menu->currentRow(), -1);
+    const auto inField = [&] { return focused() == &field && QApplication::activeWindow() == &window(); };
+    const auto marked = [](const skin::CBmpMenu& in, int row) {
+        for (int other = 0; other < in.rows(); ++other)
+            if (in.rowButton(other)->keyboardCurrent() != (other == row)) return false;
+        return in.currentRow() == row;
+    };
     key(Qt::Key_Down);
-    QTRY_COMPARE(focused(), menu->rowButton(0));
+    EXPECT_TRUE(marked(*menu, 0));
+    EXPECT_TRUE(inField());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(menu->rowButton(0))->state().focused);
     int row = 0;
     const auto& items = menu->items();
     const auto withSubItems = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.hasSubItems; });
-    if (withSubItems != items.end()) {
-        const int target = static_cast<int>(withSubItems - items.begin());
-        for (; row < target; ++row) key(Qt::Key_Down);
-        EXPECT_EQ(focused(), menu->rowButton(target));
-        key(Qt::Key_Right);
-        ASSERT_NE(menu->openSubmenu(), nullptr);
-        QTRY_COMPARE(focused(), menu->openSubmenu()->rowButton(0));
-        key(Qt::Key_Left);
-        QTRY_COMPARE(focused(), menu->rowButton(target));
-        QTRY_COMPARE(menu->openSubmenu(), nullptr);
-    }
+    ASSERT_NE(withSubItems, items.end());
+    const int target = static_cast<int>(withSubItems - items.begin());
+    for (; row < target; ++row) key(Qt::Key_Down);
+    EXPECT_TRUE(marked(*menu, target));
+    key(Qt::Key_Right);
+    ASSERT_NE(menu->openSubmenu(), nullptr);
+    EXPECT_TRUE(marked(*menu->openSubmenu(), 0));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(marked(*menu->openSubmenu(), 1));
+    EXPECT_TRUE(marked(*menu, target));
+    EXPECT_TRUE(inField());
+    key(Qt::Key_Left);
+    EXPECT_EQ(menu->openSubmenu(), nullptr);
+    EXPECT_TRUE(marked(*menu, target));
+    // Escape leaves a submenu first, then closes the menu.
+    key(Qt::Key_Right);
+    ASSERT_NE(menu->openSubmenu(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(menu->openSubmenu(), nullptr);
+    ASSERT_EQ(window().menus().menu(), menu);
+
     // A plain function: "MACRO" would open the macro editor.
     const auto plain = std::find_if(items.begin(), items.end(),
                                     [](const auto& i) { return !i.hasSubItems && i.id != std::uint32_t{kFunctionMacro}; });
@@ -157,19 +179,41 @@ TEST_F(ConfigKeyboardTest, ADropDownMenuIsOpenedAndDrivenByKeys) {
     const int wanted = static_cast<int>(plain - items.begin());
     for (; row < wanted; ++row) key(Qt::Key_Down);
     for (; row > wanted; --row) key(Qt::Key_Up);
-    QTRY_COMPARE(focused(), menu->rowButton(wanted));
+    EXPECT_TRUE(marked(*menu, wanted));
     const std::uint32_t chosen = plain->id;
     key(Qt::Key_Return);
     QTRY_COMPARE(window().menus().menu(), nullptr);
-    QTRY_COMPARE(focused(), &field);
-    const auto function = window().workingCopy().groups[0].macros[0].function;  // a copy: the field is packed
+    EXPECT_TRUE(inField());
+    auto function = window().workingCopy().groups[0].macros[0].function;  // a copy: the field is packed
     EXPECT_EQ(function, chosen & 0xFFFF);
+
+    // Space chooses a row of a submenu, which reports its own id.
+    key(Qt::Key_Down, Qt::AltModifier);
+    menu = window().menus().menu();
+    ASSERT_NE(menu, nullptr);
+    for (int step = 0; step <= target; ++step) key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    ASSERT_NE(menu->openSubmenu(), nullptr);
+    key(Qt::Key_Down);
+    key(Qt::Key_Space);
+    QTRY_COMPARE(window().menus().menu(), nullptr);
+    function = window().workingCopy().groups[0].macros[0].function;
+    EXPECT_EQ(function, withSubItems->subItems[1].id & 0xFFFF);
+    EXPECT_TRUE(inField());
 
     key(Qt::Key_Down, Qt::AltModifier);
     ASSERT_NE(window().menus().menu(), nullptr);
     key(Qt::Key_Escape);
     QTRY_COMPARE(window().menus().menu(), nullptr);
     EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(inField());
+
+    // Tab before the keys went into the menu closes it and moves on.
+    key(Qt::Key_F4);
+    ASSERT_NE(window().menus().menu(), nullptr);
+    key(Qt::Key_Tab);
+    QTRY_COMPARE(window().menus().menu(), nullptr);
+    EXPECT_NE(focused(), &field);
 }
 
 // What assistive technology reads: every shown control that can be worked
@@ -227,6 +271,17 @@ TEST_F(ConfigKeyboardTest, EveryWindowNamesItsControlsAndTellsTheirState) {
     window().macroPage().button(0).click();
     ASSERT_NE(window().menus().menu(), nullptr);
     EXPECT_GT(ReadableControls(*window().menus().menu()), 3);
+    window().menus().close();
+    // A G-key's field is named for what it does and tells its function as its
+    // value; its menu reads as the field that opened it, wherever the focus is.
+    skin::CBitmapBtn& g2 = window().macroPage().button(1);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(&g2);
+    EXPECT_NE(field->text(QAccessible::Name), field->text(QAccessible::Value));
+    EXPECT_EQ(field->text(QAccessible::Value), skin::SpokenText(g2.GetText()));
+    g2.click();
+    ASSERT_NE(window().menus().menu(), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window().menus().menu())->text(QAccessible::Name),
+              field->text(QAccessible::Name));
     window().menus().close();
 
     test::FakeHookProgram hookProgram;

@@ -1,6 +1,7 @@
 // Config read and worked through the desktop's accessibility bus, as a screen
 // reader or switch access would: a private session bus, the AT-SPI bus on it,
-// and a pyatspi script that names the controls and presses a toggle and Apply.
+// and a pyatspi script that names the controls and presses Game, a toggle, a
+// G-key's menu down to a row of a submenu, and Apply.
 #include "core/config_record.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
@@ -22,6 +23,8 @@ namespace {
 
 const std::filesystem::path kBin(ZR_BIN_DIR);
 const std::filesystem::path kScript = std::filesystem::path(ZR_SOURCE_DIR) / "tests/config_journey/read_config_by_atspi.py";
+// The first sub-item of the function menu's browser row, which the script chooses for G1.
+constexpr std::int32_t kFirstBrowserFunction = 49;
 
 using test::waitUntil;
 
@@ -52,6 +55,10 @@ TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
         EXPECT_EQ(script.code, 0) << script.out;
         EXPECT_TRUE(waitUntil([&] { return (stored()->osdEnabled != 0) != osdBefore; }))
             << "Apply after Press on the toggle did not store it";
+        const auto record = stored();
+        EXPECT_EQ(record->keyboardMode, 1);
+        const std::int32_t g1 = record->groups[record->groupId].macros[0].function;  // a copy: the field is packed
+        EXPECT_EQ(g1, kFirstBrowserFunction) << "Press on a submenu row did not set G1's function";
         keyboard.write("quit\n");
         keyboard.wait();
         EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleConfig); }));

@@ -1,6 +1,7 @@
 // The configuration program worked with the keyboard alone, as a user without
 // a mouse would: xdotool sends keys only, the window manager hands the focus
-// back when a dialog closes, and Apply puts the change on the virtual keyboard.
+// back when a dialog closes, a drop-down menu leaves the keys with the main
+// window, and Apply puts the changes on the virtual keyboard.
 #include "core/config_record.hpp"
 #include "core/names.hpp"
 #include "core/settings_file.hpp"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,6 +30,8 @@ namespace {
 const std::filesystem::path kBin(ZR_BIN_DIR);
 constexpr std::uint8_t kUsageB = 0x05;
 constexpr int kProfile2 = 1;
+// The first sub-item of the function menu's second row.
+constexpr std::int32_t kFirstSubFunction = 49;
 
 using test::waitUntil;
 
@@ -96,9 +100,10 @@ protected:
 
 // The main window's Tab chain in reading order, from Profile 1 where the
 // focus starts: Profile 2, Profile 3, Help, Minimize, Close, the four page
-// tabs, Normal, Game; then the page's own controls; then Import, Export,
-// Load, Reset, Apply, OK, Cancel and round again.
-TEST_F(KeyboardOnlyJourney, ProfileModeAndRemapByKeysAloneThenApply) {
+// tabs, Normal, Game; then the page's own controls (on the macro page G1's
+// picture, then its field); then Import, Export, Load, Reset, Apply, OK,
+// Cancel and round again.
+TEST_F(KeyboardOnlyJourney, ProfileModeRemapAndGKeyByKeysAloneThenApply) {
     // Profile 2; Normal, the arrow to Game, Space.
     keys({"alt+2"});
     tabs(10);
@@ -113,6 +118,21 @@ TEST_F(KeyboardOnlyJourney, ProfileModeAndRemapByKeysAloneThenApply) {
     // B is taken as the new key; Tab then reaches Reset and OK.
     keys({"b", "Tab", "Tab", "Return"});
     ASSERT_TRUE(waitUntil([&] { return windowOf(names::kTitleSwitch).empty(); })) << "the dialog did not close";
+    ASSERT_TRUE(focusBackOnMainWindow());
+
+    // The macro page; the hidden key page leaves the focus on Profile 1, and
+    // G1's field is 13 stops on. F4 opens its menu, Down twice reaches the
+    // second row, Right goes into its submenu, Enter takes the first sub-item.
+    // The keys after it still reach the main window: Ctrl+S applies.
+    keys({"ctrl+1"});
+    tabs(13);
+    const int windowsBefore = visibleConfigWindows();
+    keys({"F4"});
+    ASSERT_TRUE(waitUntil([&] { return visibleConfigWindows() > windowsBefore; })) << "G1's menu did not open";
+    keys({"Down", "Down", "Right"});
+    ASSERT_TRUE(waitUntil([&] { return visibleConfigWindows() > windowsBefore + 1; })) << "the submenu did not open";
+    keys({"Return"});
+    ASSERT_TRUE(waitUntil([&] { return visibleConfigWindows() == windowsBefore; })) << "the menu did not close";
     ASSERT_TRUE(focusBackOnMainWindow());
 
     keys({"ctrl+s"});
@@ -131,9 +151,17 @@ TEST_F(KeyboardOnlyJourney, ProfileModeAndRemapByKeysAloneThenApply) {
         }
     ASSERT_NE(remapped, -1) << "no key was remapped";
     EXPECT_EQ(group.buttonInfo[remapped], kUsageB);
+    const std::int32_t g1 = group.macros[0].function;  // a copy: the field is packed
+    EXPECT_EQ(g1, kFirstSubFunction);
 
-    const KeyTable table = encodeKeyTable(group, VirtualKeyCodes::fromKeyCodeTable());
+    const VirtualKeyCodes codes = VirtualKeyCodes::fromKeyCodeTable();
+    const KeyTable table = encodeKeyTable(group, codes);
     const std::string expected(reinterpret_cast<const char*>(&table), sizeof table);
+    // G1's function has a place of its own in the table.
+    auto withoutFunction = std::make_unique<ConfigRecord>(*record);
+    withoutFunction->groups[kProfile2].macros[0].function = defaults->groups[kProfile2].macros[0].function;
+    const KeyTable before = encodeKeyTable(withoutFunction->groups[kProfile2], codes);
+    EXPECT_NE(std::memcmp(&before, &table, sizeof table), 0) << "G1's function does not show in the key table";
     EXPECT_TRUE(waitUntil([&] {
         const std::string memory = test::readBytes(memoryFile());
         return memory.size() >= keyTableAddress(kProfile2) + sizeof table &&

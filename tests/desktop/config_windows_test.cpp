@@ -120,6 +120,29 @@ TEST_F(ConfigWindowsOnWayland, FloatsAtItsSizeAndOpensMenusUnderTheirFields) {
         return showsAt(pictureOf(session_->screenshot()), sublist, submenuAt, 0);
     })) << "the submenu is not beside its row";
     shoot("wayland-submenu-beside-its-row");
+
+    // The keys work the same menus, and the field the click focused keeps
+    // them: Escape closes, F4 opens, Down Down Right opens the submenu, Enter
+    // chooses its first row and closes both, and F4 opens the menu again.
+    const auto shown = [&](const QImage& picture, QPoint at) {
+        return waitUntil([&] { return showsAt(pictureOf(session_->screenshot()), picture, at, 0); }, 5000);
+    };
+    const auto gone = [&](const QImage& picture, QPoint at) {
+        return waitUntil([&] { return !showsAt(pictureOf(session_->screenshot()), picture, at, 0); }, 5000);
+    };
+    ASSERT_TRUE(moveTo(origin + QPoint(main->rect.width / 2, 4)));
+    ASSERT_TRUE(session_->input("key Escape"));
+    EXPECT_TRUE(gone(list, menuAt)) << "Escape did not close the menu";
+    ASSERT_TRUE(session_->input("key F4"));
+    EXPECT_TRUE(shown(list, menuAt)) << "F4 did not open G1's menu";
+    ASSERT_TRUE(session_->input("key Down key Down key Right"));
+    EXPECT_TRUE(shown(sublist, submenuAt)) << "Right did not open the submenu";
+    shoot("wayland-submenu-by-keys");
+    ASSERT_TRUE(session_->input("key Return"));
+    EXPECT_TRUE(gone(sublist, submenuAt) && gone(list, menuAt)) << "Enter did not choose";
+    ASSERT_TRUE(session_->input("key F4"));
+    EXPECT_TRUE(shown(list, menuAt)) << "the keys no longer reach G1's field once a menu closed";
+    ASSERT_TRUE(session_->input("key Escape"));
 }
 
 }  // namespace

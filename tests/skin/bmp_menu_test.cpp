@@ -252,5 +252,57 @@ TEST_F(MenuTest, PressingARowWithSubItemsOpensItsSubmenuAndReportsNothing) {
     EXPECT_TRUE(owner.withNumber(msg::kMenuChoice).empty());
 }
 
+// Press on a submenu's row, with no mouse ever over the menus, reports the
+// same choice as a click on it after the mouse opened the submenu.
+TEST_F(MenuTest, PressingASubmenuRowReportsWhatAClickOnItDoes) {
+    const auto build = [&] {
+        CBmpMenu& menu = openMenu(3);
+        menu.AddSubItem(2, QStringLiteral("Sub 0"), 47);
+        menu.AddSubItem(2, QStringLiteral("Sub 1"), 49);
+        menu.Open();
+        return &menu;
+    };
+    CBmpMenu* byMouse = build();
+    hoverOver(*byMouse, centreOf(*byMouse->rowButton(2)));
+    ASSERT_NE(byMouse->openSubmenu(), nullptr);
+    QTest::mouseClick(byMouse->openSubmenu()->rowButton(1), Qt::LeftButton, {}, {5, 5});
+    const platform::Message clicked = nextChoice();
+
+    CBmpMenu* byPress = build();
+    const auto press = [](QWidget* row) {
+        QAccessible::queryAccessibleInterface(row)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    };
+    press(byPress->rowButton(2));
+    ASSERT_NE(byPress->openSubmenu(), nullptr);
+    press(byPress->openSubmenu()->rowButton(1));
+    const platform::Message pressed = nextChoice();
+    EXPECT_EQ(pressed.message, msg::kMenuChoice);
+    EXPECT_EQ(pressed.wParam, clicked.wParam);
+    EXPECT_EQ(pressed.lParam, clicked.lParam);
+    EXPECT_EQ(pressed.lParam, 0x10030031);  // item 2 has id 4099, its sub-item 1 id 49
+}
+
+// The keys reach the menu through its owner's window: Up goes to the last
+// row, Right into its submenu, Down past the submenu's rows to its extra
+// button, and Enter presses it.
+TEST_F(MenuTest, TheKeysReachTheExtraButtonOfSubmenuEight) {
+    CBmpMenu& menu = openMenu(9);
+    menu.itemHeight = 25;
+    menu.AddSubItem(8, QStringLiteral("Sub"), 1);
+    menu.Open();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}) QTest::keyClick(&owner, key);
+    EXPECT_EQ(menu.currentRow(), 8);
+    CBmpMenu* submenu = menu.openSubmenu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(submenu->currentRow(), 1);
+    EXPECT_TRUE(submenu->extraButton()->keyboardCurrent());
+    EXPECT_FALSE(submenu->rowButton(0)->keyboardCurrent());
+    QTest::keyClick(&owner, Qt::Key_Return);
+    const platform::Message forwarded = nextChoice();
+    EXPECT_EQ(forwarded.message, msg::kMenuExtra);
+    EXPECT_EQ(forwarded.lParam, platform::handleOf(submenu->extraButton()));
+}
+
 }  // namespace
 }  // namespace zr::skin
