@@ -152,7 +152,9 @@ void CBitmapBtn::SetText(const QString& text, int margin, bool marginFromLeft) {
     update();
 }
 
-void CBitmapBtn::SetTooltip(const QString& text) { setToolTip(text); }
+void CBitmapBtn::SetTooltip(const QString& text) {
+    if (text != toolTip()) setToolTip(text);
+}
 
 void CBitmapBtn::SetShapeFromFile(const std::filesystem::path& path) {
     if (!SetShapeFromMask(*this, path)) ShowSkinError(this);
