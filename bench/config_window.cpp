@@ -213,6 +213,18 @@ void BM_BareAnimationCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+public:
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A profile change reported by the device service (2926) on the macro page,
 // handled and painted: the cost of one message, each one naming another
 // profile than the last.
@@ -223,12 +235,22 @@ void BM_ProfileChangeMessage(benchmark::State& state) {
         state.SkipWithError("the window did not start");
         return;
     }
+    // Each message unchecks one profile button and checks another: both must
+    // be painted within the iteration, or the figure leaves out the frame the
+    // user waits for.
+    PaintCounter paints;
+    for (const config::MainButton each :
+         {config::MainButton::Profile1, config::MainButton::Profile2, config::MainButton::Profile3})
+        harness.window->button(each).installEventFilter(&paints);
     std::int64_t profile = 0;
     for (auto _ : state) {
         profile = (profile + 1) % kGroupCount;
         platform::sendMessage(harness.window.get(), msg::kProfileChanged, 0, profile);
         QCoreApplication::processEvents();
     }
+    const double perMessage = static_cast<double>(paints.count) / static_cast<double>(state.iterations());
+    if (perMessage < 2) state.SkipWithError("a profile button was not painted within its message");
+    state.counters["button_paints_per_message"] = perMessage;
     state.counters["target_us"] = 20;
 }
 BENCHMARK(BM_ProfileChangeMessage)->Unit(benchmark::kMicrosecond);
