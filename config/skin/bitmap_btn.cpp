@@ -193,7 +193,13 @@ void CBitmapBtn::drawFinal(QPainter& painter, const QImage& image) const {
     painter.drawImage(pressShift && isDown() ? QPoint(1, 1) : QPoint(0, 0), image);
 }
 
-QFont CBitmapBtn::textFont() const { return CreateTextFont(faceName, textWeight, textHeight); }
+// Finding the size that gives the text height measures the face several
+// times: once per face, weight and height, not at every paint.
+QFont CBitmapBtn::textFont() const {
+    if (!madeFont_ || madeFont_->face != faceName || madeFont_->weight != textWeight || madeFont_->height != textHeight)
+        madeFont_ = MadeFont{faceName, textWeight, textHeight, CreateTextFont(faceName, textWeight, textHeight)};
+    return madeFont_->font;
+}
 
 void CBitmapBtn::DrawItem(QPainter& painter) {
     const ButtonFace chosen = face();

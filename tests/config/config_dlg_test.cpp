@@ -336,42 +336,51 @@ TEST_F(ConfigDlgTest, AProfileChangeFromTheKeyboardLeavesWhatAFullRepaintShows) 
     }
 }
 
-// A button that tells Qt it covers itself is repainted without the window
-// beneath it: in every state it must then paint each of its pixels.
-TEST_F(ConfigDlgTest, AButtonRepaintedAloneCoversItselfInEveryState) {
+// A control that tells Qt it covers itself is repainted without the page and
+// window beneath it: in every state it must then paint each of its pixels
+// (within its shape, when it has one).
+TEST_F(ConfigDlgTest, AControlRepaintedAloneCoversItselfInEveryState) {
     start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().overCaptionsPainted(); }, 5000));
-    int opaque = 0;
+    harness.showPage(1);
+    harness.showPage(0);
     for (int which = 0; which < kMainButtonCount; ++which) {
-        skin::CBitmapBtn& button = window().button(static_cast<MainButton>(which));
-        if (!button.testAttribute(Qt::WA_OpaquePaintEvent)) {
-            EXPECT_TRUE(button.pressShift) << which;
-            continue;
-        }
+        const skin::CBitmapBtn& button = window().button(static_cast<MainButton>(which));
+        EXPECT_NE(button.testAttribute(Qt::WA_OpaquePaintEvent), button.pressShift) << which;
+    }
+    int opaque = 0;
+    for (QAbstractButton* control : window().findChildren<QAbstractButton*>()) {
+        auto* button = dynamic_cast<skin::CBitmapBtn*>(control);
+        if (button == nullptr || !button->testAttribute(Qt::WA_OpaquePaintEvent)) continue;
         ++opaque;
-        const bool wasChecked = button.checked;
+        const bool wasChecked = button->checked;
+        const bool wasEnabled = button->isEnabled();
         const struct {
             bool checked, down, enabled;
         } states[] = {{false, false, true}, {true, false, true}, {false, true, true}, {false, false, false}};
         for (const auto& state : states) {
-            SCOPED_TRACE(testing::Message() << which << " checked " << state.checked << " down " << state.down
+            SCOPED_TRACE(testing::Message() << button->objectName().toStdString() << " at " << button->x() << ","
+                                            << button->y() << " checked " << state.checked << " down " << state.down
                                             << " enabled " << state.enabled);
-            button.checked = state.checked;
-            button.setDown(state.down);
-            button.setEnabled(state.enabled);
-            QImage canvas(button.size(), QImage::Format_ARGB32_Premultiplied);
+            button->checked = state.checked;
+            button->setDown(state.down);
+            button->setEnabled(state.enabled);
+            QImage canvas(button->size(), QImage::Format_ARGB32_Premultiplied);
             canvas.fill(Qt::transparent);
-            button.render(&canvas, {}, {}, QWidget::DrawChildren);
+            button->render(&canvas, {}, {}, QWidget::DrawChildren);
+            const QRegion shape = button->mask().isEmpty() ? QRegion(button->rect()) : button->mask();
             int uncovered = 0;
-            for (int y = 0; y < canvas.height(); ++y)
-                for (int x = 0; x < canvas.width(); ++x) uncovered += qAlpha(canvas.pixel(x, y)) != 255 ? 1 : 0;
+            for (const QRect& part : shape)
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    for (int x = part.left(); x <= part.right(); ++x)
+                        uncovered += qAlpha(canvas.pixel(x, y)) != 255 ? 1 : 0;
             EXPECT_EQ(uncovered, 0);
         }
-        button.checked = wasChecked;
-        button.setDown(false);
-        button.setEnabled(true);
+        button->checked = wasChecked;
+        button->setDown(false);
+        button->setEnabled(wasEnabled);
     }
-    EXPECT_GT(opaque, 0);
+    EXPECT_GE(opaque, 2 * CMacroManageDlg::kGKeys + kGroupCount);
 }
 
 TEST_F(ConfigDlgTest, ALevelFromTheKeyboardGoesToTheEffectOrToThePatterns) {
