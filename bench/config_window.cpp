@@ -213,25 +213,67 @@ void BM_BareAnimationCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A profile change reported by the device service (2926) on the macro page,
-// handled and painted: the cost of one message, each one naming another
-// profile than the last.
-void BM_ProfileChangeMessage(benchmark::State& state) {
+// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+public:
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Profile changes reported by the device service (2926) on the macro page,
+// each naming another profile than the last, handled and painted: the cost
+// of one message. The window starts on `record`.
+void measureProfileChanges(benchmark::State& state, const ConfigRecord& record) {
     startOffscreenApplication();
     test::ConfigHarness harness;
-    if (!harness.start() || !QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
+    if (!writeRecord(record, test::ConfigHarness::settingsFile()) || !harness.start() ||
+        !QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
         state.SkipWithError("the window did not start");
         return;
     }
+    // Each message unchecks one profile button and checks another: both must
+    // be painted within the iteration, or the figure leaves out the frame the
+    // user waits for.
+    PaintCounter paints;
+    for (const config::MainButton each :
+         {config::MainButton::Profile1, config::MainButton::Profile2, config::MainButton::Profile3})
+        harness.window->button(each).installEventFilter(&paints);
     std::int64_t profile = 0;
     for (auto _ : state) {
         profile = (profile + 1) % kGroupCount;
         platform::sendMessage(harness.window.get(), msg::kProfileChanged, 0, profile);
         QCoreApplication::processEvents();
     }
+    const double perMessage = static_cast<double>(paints.count) / static_cast<double>(state.iterations());
+    if (perMessage < 2) state.SkipWithError("a profile button was not painted within its message");
+    state.counters["button_paints_per_message"] = perMessage;
     state.counters["target_us"] = 20;
 }
+
+// Three profiles alike: only the profile buttons change.
+void BM_ProfileChangeMessage(benchmark::State& state) {
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    measureProfileChanges(state, *record);
+}
 BENCHMARK(BM_ProfileChangeMessage)->Unit(benchmark::kMicrosecond);
+
+// Profiles whose G-keys differ: every change also writes nine to seventeen
+// G-key labels anew.
+void BM_ProfileChangeMessageNewLabels(benchmark::State& state) {
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    for (int g = 0; g < 9; ++g) record->groups[1].macros[g].function = 49 + g;
+    for (std::uint8_t& function : record->groups[2].exKeyBtnFun) function = kFunctionDisabled;
+    for (int g = 0; g < kMacroKeyCount; ++g) record->groups[2].macros[g].function = kFunctionDisabled;
+    measureProfileChanges(state, *record);
+}
+BENCHMARK(BM_ProfileChangeMessageNewLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

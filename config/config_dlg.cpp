@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -128,6 +129,12 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
       working_(std::make_unique<ConfigRecord>()) {
     setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
     skin_ = skin::SkinWindow(*this, documents_, kSection);
+    // Qt clips every repaint inside a shaped widget to its shape, moving and
+    // cutting the whole outline once for each control that changes; the
+    // window system cuts the window by itself, so the shape goes to it alone
+    // (showEvent) and the controls repaint within their own rectangles.
+    shape_ = mask();
+    clearMask();
     // The over background gets its captions after the first frame (paintOverCaptions).
     overCaptions_ = skin::MainWindowCaptionRules(documents_);
     QImage notYet;
@@ -152,6 +159,10 @@ void CConfigDlg::createButtons() {
         skin::CreateSkinButton(button(entry.which), documents_, kSection, QStringView(entry.key), images, this, false,
                                1, 0, -1);
         button(entry.which).pressShift = entry.pressShift;
+        // Cut from the opaque backgrounds, a button's picture covers it
+        // whole, so a change repaints the button alone and not the window
+        // beneath it; one that shifts while pressed uncovers a strip of it.
+        if (!entry.pressShift) button(entry.which).setAttribute(Qt::WA_OpaquePaintEvent);
     }
     for (const MainButton page : kPageButtons) button(page).SetAccessRole(skin::AccessRole::PageTab);
 }
@@ -644,6 +655,12 @@ void CConfigDlg::paintOverCaptions() {
         each.update();
     }
     overCaptionsPainted_ = true;
+}
+
+// Before the window maps: the window system never shows it uncut.
+void CConfigDlg::showEvent(QShowEvent* event) {
+    if (QWindow* handle = windowHandle(); handle != nullptr && handle->mask() != shape_) handle->setMask(shape_);
+    QDialog::showEvent(event);
 }
 
 void CConfigDlg::mousePressEvent(QMouseEvent* event) {

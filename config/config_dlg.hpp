@@ -102,6 +102,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -160,6 +161,7 @@ private:
     SteadyTickClock clock_;
     std::optional<platform::WindowTitle> title_;
     skin::WindowSkin skin_;
+    QRegion shape_;  // held by the window system, not by the widget
     std::array<skin::CBitmapBtn, kMainButtonCount> buttons_;
 
     std::unique_ptr<MacroPage> macroPage_;

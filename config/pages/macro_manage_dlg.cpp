@@ -58,6 +58,10 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
         skin::CreateSkinButton(field, documents, kSection, QStringLiteral("BUTTON_G") + number, images, this, false, 0,
                                kTextMargin);
         skin::CreateSkinButton(badge, documents, kSection, QStringLiteral("PIC_G") + number, images, this, false, 1);
+        // Cut from the page's opaque pictures, each covers itself whole: a
+        // new label repaints the key alone, not the page and window beneath.
+        field.setAttribute(Qt::WA_OpaquePaintEvent);
+        badge.setAttribute(Qt::WA_OpaquePaintEvent);
         field.setObjectName(QStringLiteral("BUTTON_G") + number);
         field.SetAccessRole(skin::AccessRole::ComboBox);
         // The field's tooltip later names the chosen macro; what the field is for stays its name.

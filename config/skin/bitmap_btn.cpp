@@ -153,7 +153,9 @@ void CBitmapBtn::SetText(const QString& text, int margin, bool marginFromLeft) {
     update();
 }
 
-void CBitmapBtn::SetTooltip(const QString& text) { setToolTip(text); }
+void CBitmapBtn::SetTooltip(const QString& text) {
+    if (text != toolTip()) setToolTip(text);
+}
 
 void CBitmapBtn::SetShapeFromFile(const std::filesystem::path& path) {
     if (!SetShapeFromMask(*this, path)) ShowSkinError(this);
@@ -192,7 +194,13 @@ void CBitmapBtn::drawFinal(QPainter& painter, const QImage& image) const {
     painter.drawImage(pressShift && isDown() ? QPoint(1, 1) : QPoint(0, 0), image);
 }
 
-QFont CBitmapBtn::textFont() const { return CreateTextFont(faceName, textWeight, textHeight); }
+// Finding the size that gives the text height measures the face several
+// times: once per face, weight and height, not at every paint.
+QFont CBitmapBtn::textFont() const {
+    if (!madeFont_ || madeFont_->face != faceName || madeFont_->weight != textWeight || madeFont_->height != textHeight)
+        madeFont_ = MadeFont{faceName, textWeight, textHeight, CreateTextFont(faceName, textWeight, textHeight)};
+    return madeFont_->font;
+}
 
 void CBitmapBtn::DrawItem(QPainter& painter) {
     const ButtonFace chosen = face();

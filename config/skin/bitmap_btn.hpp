@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 namespace zr::skin {
@@ -121,6 +122,13 @@ private:
     int textMargin_ = 0;
     bool marginFromLeft_ = true;
     QBasicTimer repeatTimer_;
+    struct MadeFont {
+        QString face;
+        int weight;
+        int height;
+        QFont font;
+    };
+    mutable std::optional<MadeFont> madeFont_;
     AccessRole accessRole_ = AccessRole::Automatic;
     const void* arrowGroup_ = nullptr;
     bool keyboardCurrent_ = false;

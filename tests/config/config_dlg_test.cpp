@@ -8,8 +8,10 @@
 #include "tests/support/default_record.hpp"
 
 #include <QAbstractEventDispatcher>
+#include <QBackingStore>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,82 @@ TEST_F(ConfigDlgTest, AProfileChangeOnTheKeyboardKeepsUnsavedEditsOfTheOldProfil
     EXPECT_TRUE(checked(MainButton::Profile2));
     EXPECT_EQ(window().workingCopy().groups[0].buttonInfo[5], 0x2B);
     EXPECT_EQ(window().savedCopy().groups[0].buttonInfo[5], 0);
+}
+
+// The window repaints only the controls that change; what it leaves on the
+// screen after each profile change (profile buttons, G-key labels) must be
+// what painting the whole window shows, everywhere inside its shape.
+TEST_F(ConfigDlgTest, AProfileChangeFromTheKeyboardLeavesWhatAFullRepaintShows) {
+    auto record = defaultRecord();
+    record->keyboardMode = 1;
+    record->groups[1].exKeyBtnFun[0] = kFunctionDisabled;
+    record->groups[2].macros[3].function = kFunctionDisabled;
+    startWith(*record);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().overCaptionsPainted(); }, 5000));
+    const QRegion shape = window().windowHandle()->mask();
+    EXPECT_FALSE(shape.isEmpty()) << "the window system cuts the window";
+    for (const int profile : {1, 2, 0, 2}) {
+        SCOPED_TRACE(profile);
+        ASSERT_TRUE(harness.post(msg::kProfileChanged, 0, profile));
+        QCoreApplication::processEvents();
+        const auto* screen = dynamic_cast<const QImage*>(window().backingStore()->paintDevice());
+        ASSERT_NE(screen, nullptr);
+        const QImage shown = screen->convertToFormat(QImage::Format_RGB32);
+        const QImage whole = window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (const QRect& part : shape)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    differing += shown.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A control that tells Qt it covers itself is repainted without the page and
+// window beneath it: in every state it must then paint each of its pixels
+// (within its shape, when it has one).
+TEST_F(ConfigDlgTest, AControlRepaintedAloneCoversItselfInEveryState) {
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().overCaptionsPainted(); }, 5000));
+    harness.showPage(1);
+    harness.showPage(0);
+    for (int which = 0; which < kMainButtonCount; ++which) {
+        const skin::CBitmapBtn& button = window().button(static_cast<MainButton>(which));
+        EXPECT_NE(button.testAttribute(Qt::WA_OpaquePaintEvent), button.pressShift) << which;
+    }
+    int opaque = 0;
+    for (QAbstractButton* control : window().findChildren<QAbstractButton*>()) {
+        auto* button = dynamic_cast<skin::CBitmapBtn*>(control);
+        if (button == nullptr || !button->testAttribute(Qt::WA_OpaquePaintEvent)) continue;
+        ++opaque;
+        const bool wasChecked = button->checked;
+        const bool wasEnabled = button->isEnabled();
+        const struct {
+            bool checked, down, enabled;
+        } states[] = {{false, false, true}, {true, false, true}, {false, true, true}, {false, false, false}};
+        for (const auto& state : states) {
+            SCOPED_TRACE(testing::Message() << button->objectName().toStdString() << " at " << button->x() << ","
+                                            << button->y() << " checked " << state.checked << " down " << state.down
+                                            << " enabled " << state.enabled);
+            button->checked = state.checked;
+            button->setDown(state.down);
+            button->setEnabled(state.enabled);
+            QImage canvas(button->size(), QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            button->render(&canvas, {}, {}, QWidget::DrawChildren);
+            const QRegion shape = button->mask().isEmpty() ? QRegion(button->rect()) : button->mask();
+            int uncovered = 0;
+            for (const QRect& part : shape)
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    for (int x = part.left(); x <= part.right(); ++x)
+                        uncovered += qAlpha(canvas.pixel(x, y)) != 255 ? 1 : 0;
+            EXPECT_EQ(uncovered, 0);
+        }
+        button->checked = wasChecked;
+        button->setDown(false);
+        button->setEnabled(wasEnabled);
+    }
+    EXPECT_GE(opaque, 2 * CMacroManageDlg::kGKeys + kGroupCount);
 }
 
 TEST_F(ConfigDlgTest, ALevelFromTheKeyboardGoesToTheEffectOrToThePatterns) {
