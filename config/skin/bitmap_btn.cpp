@@ -230,7 +230,7 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
 // to the accessibility bus first, a blocking round trip that would keep the
 // window from showing.
 void CBitmapBtn::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !window()->isVisible()) {
+    if (event->type() == QEvent::EnabledChange && !window()->isVisible() && !isDown()) {
         update();
         return;
     }
