@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/session_bus_ahead.hpp"
 #include "platform/instance_lock.hpp"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ public:
 
 private:
     platform::InstanceLock lock_;
+    SessionBusAhead sessionBus_;
 };
 
 }  // namespace zr::config

@@ -127,7 +127,6 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
       documents_(std::move(documents)),
       saved_(std::make_unique<ConfigRecord>()),
       working_(std::make_unique<ConfigRecord>()) {
-    setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
     skin_ = skin::SkinWindow(*this, documents_, kSection);
     // Qt clips every repaint inside a shaped widget to its shape, moving and
     // cutting the whole outline once for each control that changes; the
@@ -135,6 +134,8 @@ CConfigDlg::CConfigDlg(const std::filesystem::path& programFolder, skin::SkinDoc
     // (showEvent) and the controls repaint within their own rectangles.
     shape_ = mask();
     clearMask();
+    // The background covers the whole window; only a translucent one is cleared first.
+    if (!testAttribute(Qt::WA_TranslucentBackground)) setAttribute(Qt::WA_OpaquePaintEvent);
     // The over background gets its captions after the first frame (paintOverCaptions).
     overCaptions_ = skin::MainWindowCaptionRules(documents_);
     QImage notYet;
@@ -635,7 +636,16 @@ void CConfigDlg::paintEvent(QPaintEvent*) {
     painted_ = true;
     // Start-up is measured up to this line.
     debugLine("Config: first frame painted\n");
-    QTimer::singleShot(0, this, [this] { paintOverCaptions(); });
+    QTimer::singleShot(0, this, [this] {
+        setIcon();
+        paintOverCaptions();
+    });
+}
+
+// The icon is for the task bar and the window list, never part of the
+// window's own picture: it is read once the window shows.
+void CConfigDlg::setIcon() {
+    setWindowIcon(QIcon(QString::fromStdString(platform::resolveProgramPath(programFolder_, "res\\128.png").string())));
 }
 
 // The glowing captions of the hovered buttons take longer to draw than all

@@ -113,6 +113,7 @@ private:
     // profiles, Ctrl+S for Apply and F1 for help: each presses its button.
     void createShortcuts();
     void paintOverCaptions();
+    void setIcon();
     // Builds a page hidden at its place, stacked with the others.
     template <class Page, class... Arguments>
     void buildPage(std::unique_ptr<Page>& page, QPoint place, Arguments&&... arguments);

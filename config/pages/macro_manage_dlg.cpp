@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -48,7 +49,7 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
                                  MacroEditorRun editMacro, QWidget* parent)
     : QWidget(parent), documents_(documents), menus_(menus), editMacro_(std::move(editMacro)), pointer_(kNowhere) {
     setObjectName(QStringLiteral("MACRO_MANAGE"));
-    skin_ = skin::SkinWindow(*this, documents, kSection, skin::Shape::None);
+    skin_ = skin::SkinWindow(*this, documents, kSection, skin::Shape::None, skin::Backgrounds::NormalOnly);
     // A G-key lights only by its checked state: at rest and hovered it shows the background.
     const skin::ImageSet images{&skin_.normal, nullptr, &skin_.normal, &skin_.over, &skin_.normal};
     for (int g = 0; g < kGKeys; ++g) {
@@ -125,6 +126,7 @@ const QString& CMacroManageDlg::functionText(int code) {
 
 void CMacroManageDlg::setChecked(skin::CBitmapBtn& control, bool checked) {
     if (control.checked == checked) return;
+    if (checked) readOverBackground();
     control.checked = checked;
     control.update();
 }
@@ -253,6 +255,21 @@ void CMacroManageDlg::leaveEvent(QEvent*) {
 void CMacroManageDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, skin_.normal);
+    if (overRead_ || overQueued_) return;
+    overQueued_ = true;
+    QTimer::singleShot(0, this, [this] { readOverBackground(); });
+}
+
+// A key shows the over background only while it is checked or pressed: the
+// picture is read before the first key is checked, or once the page has
+// shown, so that a page whose keys are all at rest shows without it.
+void CMacroManageDlg::readOverBackground() {
+    if (overRead_) return;
+    overRead_ = true;
+    skin::LoadOverBackground(skin_, documents_, kSection);
+    for (auto* controls : {&buttons_, &pictures_})
+        for (skin::CBitmapBtn& control : *controls)
+            control.SetPictures(nullptr, nullptr, &skin_.over, nullptr, control.geometry());
 }
 
 }  // namespace zr::config

@@ -64,6 +64,7 @@ private:
     void openMenu(int g);
     void showFunction(int g, int code);
     void setChecked(skin::CBitmapBtn& control, bool checked);
+    void readOverBackground();
     int gKeyOf(std::int64_t handle, bool& isPicture) const;
     // The text of a function, read from the string document once per page.
     const QString& functionText(int code);
@@ -81,6 +82,8 @@ private:
     QPoint pointer_;
     std::array<QString, 256> functionTexts_;
     std::bitset<256> functionTextRead_;
+    bool overRead_ = false;
+    bool overQueued_ = false;
 
     static const platform::MessageHandler<CMacroManageDlg> kMessages[3];
 };

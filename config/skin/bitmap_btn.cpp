@@ -234,6 +234,18 @@ void CBitmapBtn::DrawItem(QPainter& painter) {
     drawFinal(painter, canvas);
 }
 
+// A window that is not on the screen yet has nothing to tell assistive
+// technology: they read its state when it shows. Telling them would connect
+// to the accessibility bus first, a blocking round trip that would keep the
+// window from showing.
+void CBitmapBtn::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !window()->isVisible() && !isDown()) {
+        update();
+        return;
+    }
+    QAbstractButton::changeEvent(event);
+}
+
 void CBitmapBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DrawItem(painter);

@@ -93,6 +93,7 @@ protected:
     // Copies a finished picture to the client area, one pixel shifted while pressed.
     void drawFinal(QPainter& painter, const QImage& image) const;
 
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

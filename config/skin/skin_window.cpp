@@ -18,7 +18,8 @@ bool SetShapeFromMask(QWidget& window, const std::filesystem::path& maskPath) {
     return true;
 }
 
-WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringView section, Shape shape) {
+WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringView section, Shape shape,
+                      Backgrounds backgrounds) {
     // Before the window is made on screen: the kind of its picture is chosen then.
     if (window.isWindow() && platform::shapeNeedsTranslucency()) window.setAttribute(Qt::WA_TranslucentBackground);
     if (shape == Shape::FromMask && !SetShapeFromMask(window, documents.picturePath(section, u"MAIN_MASK")))
@@ -26,14 +27,18 @@ WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringVi
 
     WindowSkin skin;
     LoadSkinImage(documents.picturePath(section, u"MAIN_NORMAL"), skin.normal);
-    LoadSkinImage(documents.picturePath(section, u"MAIN_OVER"), skin.over);
     ClearOutsideShape(skin.normal, window);
+    if (backgrounds == Backgrounds::Both) LoadOverBackground(skin, documents, section);
     window.setGeometry(0, 0, skin.normal.width(), skin.normal.height());
     // A window that cannot be resized floats on tiling desktops instead of
     // being stretched over the screen around a picture of fixed size.
     if (window.isWindow()) window.setFixedSize(skin.normal.size());
     window.update();
     return skin;
+}
+
+void LoadOverBackground(WindowSkin& skin, const SkinDocuments& documents, QStringView section) {
+    LoadSkinImage(documents.picturePath(section, u"MAIN_OVER"), skin.over);
 }
 
 void ClearOutsideShape(QImage& picture, const QWidget& window) {

@@ -31,13 +31,21 @@ struct WindowSkin {
 
 enum class Shape { FromMask, None };
 
+// Which backgrounds a window reads as it is skinned: a window whose first
+// frame shows nothing of "MAIN_OVER" reads it when first needed
+// (LoadOverBackground).
+enum class Backgrounds { Both, NormalOnly };
+
 // Skins a window from section `section` of the skin document: its shape from
 // "MAIN_MASK" (unless `shape` is None: child pages have none), its two
 // backgrounds from "MAIN_NORMAL" and "MAIN_OVER", and its place at (0, 0) of
 // its parent with the normal background's size. A mask that gives no shape
 // shows the message "error" and leaves the window rectangular.
 WindowSkin SkinWindow(QWidget& window, const SkinDocuments& documents, QStringView section,
-                      Shape shape = Shape::FromMask);
+                      Shape shape = Shape::FromMask, Backgrounds backgrounds = Backgrounds::Both);
+
+// Reads "MAIN_OVER" of `section` into the skin.
+void LoadOverBackground(WindowSkin& skin, const SkinDocuments& documents, QStringView section);
 
 // Gives the window the shape of the mask picture at `maskPath`; false (with
 // the window left as it was) when the file gives no shape.

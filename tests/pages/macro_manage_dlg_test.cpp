@@ -2,6 +2,7 @@
 
 #include "config/pages/macro_slot_text.hpp"
 #include "config/skin/control_messages.hpp"
+#include "config/skin/skin_image.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,42 @@ TEST_F(MacroManageTest, TheKeyUnderTheMouseOrWithTheOpenMenuLightsUp) {
     page->UpdateHover(overG3);
     EXPECT_TRUE(page->button(5).checked);
     EXPECT_FALSE(page->button(kG3).checked);
+}
+
+// The page reads its over background only when a key first lights or once
+// it has shown; whenever a key lights, it shows its piece of that picture.
+TEST_F(MacroManageTest, ALitKeyShowsItsPieceOfTheOverBackgroundWhenEverItLit) {
+    QImage over;
+    ASSERT_TRUE(skin::LoadSkinImage(documents.picturePath(u"MACRO_MANAGE", u"MAIN_OVER"), over));
+    const struct {
+        const char* name;
+        std::function<void()> light;
+    } cases[] = {
+        {"by its function, before the page painted",
+         [&] {
+             group().macros[kG3].function = 95;
+             page->SetGroup(&group(), true);
+         }},
+        {"by the mouse, before the page painted", [&] { page->UpdateHover(page->picture(kG3).mapToGlobal(QPoint(3, 3))); }},
+        {"by the mouse, after the page showed",
+         [&] {
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+             QCoreApplication::processEvents();
+             page->UpdateHover(page->picture(kG3).mapToGlobal(QPoint(3, 3)));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDefaults(*record);
+        page = std::make_unique<CMacroManageDlg>(documents, menus, MacroEditorRun{}, &window);
+        page->show();
+        page->SetGroup(&group());
+        c.light();
+        skin::CBitmapBtn& badge = page->picture(kG3);
+        ASSERT_TRUE(badge.checked);
+        const QImage shown = badge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == over.copy(badge.geometry())) << "the lit key does not show the over background";
+    }
 }
 
 // The feedback follows the moves the keys pass on and the page's own, and
