@@ -9,6 +9,7 @@
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "support/accessible_desktop.hpp"
+#include "support/keyboard_departure.hpp"
 #include "support/process.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
@@ -42,10 +43,10 @@ TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
     ASSERT_TRUE(desktop.running());
     const test::ScopedEnvironment source("ZR440_PAWL_SOURCE", std::nullopt);
 
-    test::Process hid(kBin / "Hid", {});
-    ASSERT_TRUE(waitUntil([] { return std::filesystem::exists(*hid::busSocketPath()); }));
-    test::Process keyboard(kBin / "zr440-vkbd", {"--memory", (environment.folder() / "memory.bin").string()}, true);
-    ASSERT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; }));
+    std::unique_ptr<test::Process> hid;
+    std::unique_ptr<test::Process> keyboard;
+    ASSERT_NO_FATAL_FAILURE(test::arriveWithKeyboard(kBin, environment.folder() / "memory.bin",
+                                                     environment.folder() / "reports.log", hid, keyboard));
     const bool osdBefore = stored()->osdEnabled != 0;
     {
         const test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
@@ -59,14 +60,8 @@ TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
         EXPECT_EQ(record->keyboardMode, 1);
         const std::int32_t g1 = record->groups[record->groupId].macros[0].function;  // a copy: the field is packed
         EXPECT_EQ(g1, kFirstBrowserFunction) << "Press on a submenu row did not set G1's function";
-        keyboard.write("quit\n");
-        keyboard.wait();
-        EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleConfig); }));
+        test::leaveWithKeyboard(keyboard.get());
     }
-    if (platform::titlePresent(names::kTitleOsd)) platform::post(names::kTitleOsd, msg::kClose);
-    EXPECT_TRUE(waitUntil([] {
-        return !platform::titlePresent(names::kTitleLantern) && !platform::titlePresent(names::kTitleOsd);
-    }));
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ def press(node):
     node.queryAction().doAction(0)
 
 
+def enabled(node):
+    return node if node is not None and node.getState().contains(pyatspi.STATE_ENABLED) else None
+
+
 def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
@@ -108,9 +112,11 @@ def main():
 # submenu chooses it, as a click does, and the menus close.
 def choose_g1_function_from_submenu(window):
     press(control(window, "page tab", "Macro Keys"))
-    field = wait_for(lambda: control(window, "combo box", G1))
+    # The G-keys take their functions in game mode, which the service confirms
+    # once the keyboard has switched: until then the field is disabled.
+    field = wait_for(lambda: enabled(control(window, "combo box", G1)))
     if field is None:
-        print("the macro page did not show", G1)
+        print("the macro page did not show", G1, "enabled")
         return False
     press(field)
     functions = wait_for(lambda: menu(G1))
