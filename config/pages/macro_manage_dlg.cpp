@@ -62,6 +62,7 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
         field.SetAccessRole(skin::AccessRole::ComboBox);
         badge.setObjectName(QStringLiteral("PIC_G") + number);
     }
+    skin_.ReleaseOver();
     // The keys pass their moves on as messages; the page's own come as events.
     setMouseTracking(true);
 }
