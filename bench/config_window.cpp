@@ -203,23 +203,30 @@ private:
     QTimer ticks_;
 };
 
+// Starts the window in this process on the effects page playing `effect`,
+// its start over; false, with the benchmark skipped, when it does not start.
+bool startOnEffectsPage(test::ConfigHarness& harness, int effect, benchmark::State& state) {
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    record->normalLight.effectMode = static_cast<std::uint8_t>(effect);
+    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
+        state.SkipWithError("the window did not start");
+        return false;
+    }
+    harness.showPage(3);
+    if (!QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
+        state.SkipWithError("the window did not finish its start");
+        return false;
+    }
+    return true;
+}
+
 // The window in this process on the effects page, playing effect 3 (breathing)
 // or 4 (chase) for five seconds.
 void BM_EffectPreviewCpu(benchmark::State& state) {
     startOffscreenApplication();
     test::ConfigHarness harness;
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    record->normalLight.effectMode = static_cast<std::uint8_t>(state.range(0));
-    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
-        state.SkipWithError("the window did not start");
-        return;
-    }
-    harness.showPage(3);
-    if (!QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
-        state.SkipWithError("the window did not finish its start");
-        return;
-    }
+    if (!startOnEffectsPage(harness, static_cast<int>(state.range(0)), state)) return;
     double percent = 0;
     for (auto _ : state) percent = cpuPercentOverFiveSeconds();
     state.counters["cpu_percent"] = percent;
@@ -265,18 +272,7 @@ void BM_BreathingBesideBareAnimation(benchmark::State& state) {
     static constexpr auto kCycle = std::chrono::milliseconds(20 * config::CKeyboardDlg::kAnimationPeriodMs);
     startOffscreenApplication();
     test::ConfigHarness harness;
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    record->normalLight.effectMode = 3;
-    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
-        state.SkipWithError("the window did not start");
-        return;
-    }
-    harness.showPage(3);
-    if (!QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
-        state.SkipWithError("the window did not finish its start");
-        return;
-    }
+    if (!startOnEffectsPage(harness, 3, state)) return;
     config::CKeyboardDlg& keyboard = harness.window->keyboard();
     FrameCount preview;
     keyboard.installEventFilter(&preview);
