@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -27,11 +28,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -158,13 +161,64 @@ void startOffscreenApplication() {
     offscreenApplication() = std::make_unique<QApplication>(argc, argv);
 }
 
+// Runs the event loop alone for a while, as a program waits for its next
+// event: unlike QTest::qWait, which wakes every 10 ms to look, it adds no
+// work of its own to what is measured.
+void runEventLoopFor(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The share of a CPU this process uses over five seconds of its event loop.
 double cpuPercentOverFiveSeconds() {
     const double before = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(5000);
+    runEventLoopFor(std::chrono::seconds(5));
     return 100.0 * (processCpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
+}
+
+// The floor the breathing preview is measured against: a bare widget that
+// repaints the same keyboard picture at the same rate, every 150 ms.
+class BareAnimation : public QWidget {
+public:
+    BareAnimation() {
+        const auto documents = skin::LoadSkinDocuments(kBin);
+        shown_.load(QString::fromStdString(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_NORMAL").string()));
+        resize(shown_.size());
+        connect(&ticks_, &QTimer::timeout, this, [this] { update(); });
+        ticks_.start(config::CKeyboardDlg::kAnimationPeriodMs);
+    }
+    long frames = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).drawImage(0, 0, shown_);
+        ++frames;
+    }
+
+private:
+    QImage shown_;
+    QTimer ticks_;
+};
+
+// Starts the window in this process on the effects page playing `effect`,
+// its start over; false, with the benchmark skipped, when it does not start.
+bool startOnEffectsPage(test::ConfigHarness& harness, int effect, benchmark::State& state) {
+    auto record = std::make_unique<ConfigRecord>();
+    setDefaults(*record);
+    record->normalLight.effectMode = static_cast<std::uint8_t>(effect);
+    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
+        state.SkipWithError("the window did not start");
+        return false;
+    }
+    harness.showPage(3);
+    if (!QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
+        state.SkipWithError("the window did not finish its start");
+        return false;
+    }
+    return true;
 }
 
 // The window in this process on the effects page, playing effect 3 (breathing)
@@ -172,18 +226,7 @@ double cpuPercentOverFiveSeconds() {
 void BM_EffectPreviewCpu(benchmark::State& state) {
     startOffscreenApplication();
     test::ConfigHarness harness;
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    record->normalLight.effectMode = static_cast<std::uint8_t>(state.range(0));
-    if (!writeRecord(*record, test::ConfigHarness::settingsFile()) || !harness.start()) {
-        state.SkipWithError("the window did not start");
-        return;
-    }
-    harness.showPage(3);
-    if (!QTest::qWaitFor([&] { return harness.window->overCaptionsPainted(); }, 5000)) {
-        state.SkipWithError("the window did not finish its start");
-        return;
-    }
+    if (!startOnEffectsPage(harness, static_cast<int>(state.range(0)), state)) return;
     double percent = 0;
     for (auto _ : state) percent = cpuPercentOverFiveSeconds();
     state.counters["cpu_percent"] = percent;
@@ -191,22 +234,110 @@ void BM_EffectPreviewCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectPreviewCpu)->Arg(3)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The floor the breathing preview is measured against: a bare widget that
-// repaints the same keyboard picture every 150 ms.
+// Counts the frames a widget paints.
+class FrameCount : public QObject {
+public:
+    long frames = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++frames;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The one-minute load average of the machine, for reading the figures.
+double loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = 0;
+    file >> load;
+    return load;
+}
+
+// The breathing preview (effect 3 on the effects page) beside the bare
+// animation, in one run: they take turns of one whole breathing cycle each
+// (20 frames, 3 s), the one that waits hidden with its timer still running,
+// so either turn carries the same idle tick of the other; which goes first
+// alternates. The figures are CPU time per painted frame, medians over the
+// turns, and the lowest and highest ratio of a round. The first cycle after
+// the breathing starts composes its frames and is reported on its own.
+void BM_BreathingBesideBareAnimation(benchmark::State& state) {
+    static constexpr int kRounds = 7;
+    static constexpr auto kCycle = std::chrono::milliseconds(20 * config::CKeyboardDlg::kAnimationPeriodMs);
+    startOffscreenApplication();
+    test::ConfigHarness harness;
+    if (!startOnEffectsPage(harness, 3, state)) return;
+    config::CKeyboardDlg& keyboard = harness.window->keyboard();
+    FrameCount preview;
+    keyboard.installEventFilter(&preview);
+    BareAnimation bare;
+
+    // CPU microseconds per frame painted over one cycle; the first show of a
+    // window paints it whole, which is let pass before the cycle starts.
+    const auto perFrame = [&](QWidget& shown, QWidget& hidden, const long& frames) {
+        hidden.hide();
+        shown.show();
+        runEventLoopFor(std::chrono::milliseconds(200));
+        const long framesBefore = frames;
+        const double before = processCpuSeconds();
+        runEventLoopFor(kCycle);
+        const long painted = frames - framesBefore;
+        return painted > 0 ? 1e6 * (processCpuSeconds() - before) / static_cast<double>(painted) : 0.0;
+    };
+    QWidget& window = *harness.window;
+    std::vector<double> previewCosts;
+    std::vector<double> bareCosts;
+    std::vector<double> ratios;
+    double firstCycle = 0;
+    for (auto _ : state) {
+        keyboard.setAnimation(false);
+        bare.hide();
+        runEventLoopFor(std::chrono::milliseconds(200));
+        keyboard.setAnimation(true);
+        const long framesBefore = preview.frames;
+        const double before = processCpuSeconds();
+        runEventLoopFor(kCycle);
+        firstCycle = 1e6 * (processCpuSeconds() - before) / static_cast<double>(std::max(1L, preview.frames - framesBefore));
+        for (int round = 0; round < kRounds; ++round) {
+            double previewCost = 0;
+            double bareCost = 0;
+            if (round % 2 == 0) {
+                previewCost = perFrame(window, bare, preview.frames);
+                bareCost = perFrame(bare, window, bare.frames);
+            } else {
+                bareCost = perFrame(bare, window, bare.frames);
+                previewCost = perFrame(window, bare, preview.frames);
+            }
+            if (previewCost <= 0 || bareCost <= 0) return state.SkipWithError("a turn painted no frame");
+            previewCosts.push_back(previewCost);
+            bareCosts.push_back(bareCost);
+            ratios.push_back(previewCost / bareCost);
+        }
+    }
+    const double previewMedian = medianOf(previewCosts);
+    const double bareMedian = medianOf(bareCosts);
+    state.counters["breathing_us_per_frame"] = previewMedian;
+    state.counters["bare_us_per_frame"] = bareMedian;
+    state.counters["ratio"] = previewMedian / bareMedian;
+    state.counters["ratio_lowest"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_highest"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["first_cycle_us_per_frame"] = firstCycle;
+    state.counters["load_average"] = loadAverage();
+    state.counters["target_ratio"] = 1.5;
+}
+BENCHMARK(BM_BreathingBesideBareAnimation)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The floor the breathing preview is measured against, alone.
 void BM_BareAnimationCpu(benchmark::State& state) {
     startOffscreenApplication();
-    const auto documents = skin::LoadSkinDocuments(kBin);
-    QImage picture(QString::fromStdString(documents.picturePath(u"KEYBOARD_DLG", u"MAIN_NORMAL").string()));
-    struct Bare : QWidget {
-        QImage shown;
-        void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, shown); }
-    } bare;
-    bare.shown = picture;
-    bare.resize(picture.size());
+    BareAnimation bare;
     bare.show();
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, &bare, [&] { bare.update(); });
-    ticks.start(150);
     double percent = 0;
     for (auto _ : state) percent = cpuPercentOverFiveSeconds();
     state.counters["cpu_percent"] = percent;

@@ -13,6 +13,7 @@
 #include "platform/debug_output.hpp"
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
+#include "platform/freed_memory.hpp"
 #include "platform/xkb_keyboard_layout.hpp"
 
 #include <QApplication>
@@ -664,6 +665,9 @@ void CConfigDlg::paintOverCaptions() {
         each.SetPictures(nullptr, &skin_.over, &skin_.over, nullptr, each.geometry());
         each.update();
     }
+    skin_.ReleaseOver();
+    // The start is over: what it decoded, cut and let go of goes back to the system.
+    platform::returnFreedMemory();
     overCaptionsPainted_ = true;
 }
 

@@ -56,6 +56,7 @@ CDemoOptionDlg::CDemoOptionDlg(const skin::SkinDocuments& documents, skin::MenuS
     skin::CreateSkinButton(lightLabel_, documents_, kSection, u"LIGHT_STR", images, this, true, 0);
     skin::CreateSkinButton(mode_, documents_, kSection, u"BTN_MODE", images, this, false, 0);
     skin::CreateSkinButton(light_, documents_, kSection, u"BTN_LIGHT", images, this, false, 0);
+    skin_.ReleaseOver();
     modeLabel_.SetAccessRole(skin::AccessRole::StaticText);
     lightLabel_.SetAccessRole(skin::AccessRole::StaticText);
     mode_.SetAccessRole(skin::AccessRole::ComboBox);

@@ -65,6 +65,7 @@ void CKeyAssignDlg::createControls() {
                                QStringLiteral("BTN_KEY_CONTENT_") + number, images, this, false, 1);
     }
     skin::CreateSkinButton(osd_, documents_, kSection, u"BTN_OSD", images, this, false, 1);
+    skin_.ReleaseOver();
     reflectLabel_.SetAccessRole(skin::AccessRole::StaticText);
     osdLabel_.SetAccessRole(skin::AccessRole::StaticText);
     mode_.SetAccessRole(skin::AccessRole::ComboBox);

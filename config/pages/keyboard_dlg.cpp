@@ -11,10 +11,48 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <functional>
+#include <utility>
+
 namespace zr::config {
 namespace {
 
 constexpr QStringView kSection = u"KEYBOARD_DLG";
+
+// A rectangle of the picture inside its shape, painted as a widget of its
+// own while the picture breathes. Qt clips every paint of a shaped widget to
+// the outline, span by span, and that costs more than copying the frame
+// itself; within a rectangle of the shape the frame is one plain copy, and
+// only the rounded edges around it go through the outline. Presses pass
+// through it to the picture, which drags the window.
+class PictureBand : public QWidget {
+public:
+    PictureBand(std::function<const QImage&()> picture, QWidget* parent)
+        : QWidget(parent), picture_(std::move(picture)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect area = event->rect();
+        QPainter(this).drawImage(area.topLeft(), picture_(), area.translated(pos()));
+    }
+
+private:
+    std::function<const QImage&()> picture_;
+};
+
+// The largest rectangle of a shape; `whole` when there is no shape.
+QRect largestRectangleOf(const QRegion& shape, const QRect& whole) {
+    if (shape.isEmpty()) return whole;
+    QRect largest;
+    for (const QRect& each : shape)
+        if (static_cast<long>(each.width()) * each.height() > static_cast<long>(largest.width()) * largest.height())
+            largest = each;
+    return largest;
+}
 
 }  // namespace
 
@@ -33,7 +71,13 @@ CKeyboardDlg::CKeyboardDlg(const skin::SkinDocuments& documents, skin::MenuSlot&
     hide();
     if (!skin::SetShapeFromMask(*this, documents_.picturePath(kSection, u"MAIN_MASK"))) skin::ShowSkinError(this);
     loadPictures();
+    band_ = std::make_unique<PictureBand>([this]() -> const QImage& { return shownPicture(); }, this);
+    band_->setGeometry(largestRectangleOf(mask(), rect()));
     createKeys();
+    // The keys hold their pieces of the hover and unlit pictures; only the
+    // background and the lit picture are still drawn whole.
+    over_ = QImage();
+    unlit_ = QImage();
 }
 
 CKeyboardDlg::~CKeyboardDlg() = default;
@@ -139,6 +183,7 @@ void CKeyboardDlg::setAnimation(bool on) {
         animationTimer_.stop();
     if (!on) litFrames_ = {};
     for (const auto& button : keys_) button->setVisible(!on);
+    band_->setVisible(on);
     update();
 }
 
@@ -155,19 +200,18 @@ void CKeyboardDlg::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
 }
 
-void CKeyboardDlg::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    const QRect area = event->rect();
-    if (level_ <= 0) {
-        painter.drawImage(area.topLeft(), background_, area);
-        return;
-    }
-    // The breathing passes the same ten levels again and again: each lit
-    // frame is composed once and then drawn in one plain copy, as the picture
-    // at rest is.
+// The breathing passes the same ten levels again and again: each lit frame
+// is composed once and then drawn in one plain copy, as the picture at rest is.
+const QImage& CKeyboardDlg::shownPicture() {
+    if (level_ <= 0) return background_;
     QImage& frame = litFrames_[static_cast<std::size_t>(level_ / kAnimationStep) % litFrames_.size()];
     if (frame.isNull()) skin::ComposeLight(frame, background_, lit_, rect(), skin::OverlayAlpha(level_));
-    painter.drawImage(area.topLeft(), frame, area);
+    return frame;
+}
+
+void CKeyboardDlg::paintEvent(QPaintEvent* event) {
+    const QRect area = event->rect();
+    QPainter(this).drawImage(area.topLeft(), shownPicture(), area);
 }
 
 // A press on the picture between the keys drags the main window.

@@ -76,6 +76,9 @@ protected:
 private:
     void loadPictures();
     void createKeys();
+    // What the picture shows now: the background at rest, else the frame of
+    // the breathing's level, composed the first time that level shows.
+    const QImage& shownPicture();
     std::int64_t onCommand(const platform::Message& message);
     // Focuses the next (or previous) control of the window outside the picture.
     void leavePicture(bool forward);
@@ -88,6 +91,8 @@ private:
     QImage lit_;
     // The frames of the breathing by level / kAnimationStep, kept while it runs.
     std::array<QImage, 100 / kAnimationStep + 1> litFrames_;
+    // The largest rectangle of the shape, painted by a widget of its own while the picture breathes.
+    std::unique_ptr<QWidget> band_;
     std::array<std::unique_ptr<skin::CBitmapBtnEx>, skin::kKeyCount> keys_;
     int focusedKey_ = 0;
     bool animating_ = false;

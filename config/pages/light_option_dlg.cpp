@@ -43,6 +43,7 @@ CLightOptionDlg::CLightOptionDlg(const skin::SkinDocuments& documents, skin::Men
     skin::CreateSkinButton(mode_, documents_, kSection, u"BTN_MODE", images, this, false, 0);
     skin::CreateSkinButton(record_, documents_, kSection, u"BTN_RECORD", images, this, false, 0);
     skin::CreateSkinButton(light_, documents_, kSection, u"BTN_LIGHT", images, this, false, 0);
+    skin_.ReleaseOver();
     record_.toggle = true;
     modeLabel_.SetAccessRole(skin::AccessRole::StaticText);
     areaLabel_.SetAccessRole(skin::AccessRole::StaticText);

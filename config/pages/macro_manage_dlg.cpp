@@ -69,6 +69,7 @@ CMacroManageDlg::CMacroManageDlg(const skin::SkinDocuments& documents, skin::Men
         field.purpose = field.toolTip();
         badge.setObjectName(QStringLiteral("PIC_G") + number);
     }
+    skin_.ReleaseOver();
     // The keys pass their moves on as messages; the page's own come as events.
     setMouseTracking(true);
 }

@@ -27,6 +27,9 @@ struct WindowSkin {
 
     // {normal, nothing, over, over, normal}: what a window's buttons are cut from.
     ImageSet buttonImages() const { return {&normal, nullptr, &over, &over, &normal}; }
+    // Once every control has cut its pictures, only `normal` is drawn: the
+    // pieces cut from `over` are all of it that the window still needs.
+    void ReleaseOver() { over = QImage(); }
 };
 
 enum class Shape { FromMask, None };

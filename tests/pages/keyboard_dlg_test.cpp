@@ -125,6 +125,18 @@ TEST_F(KeyboardDlgTest, BreathesUpAndDownInStepsOfTenWithTheKeysHidden) {
     for (int i = 0; i < skin::kKeyCount; ++i) ASSERT_TRUE(keyboard.key(i).isVisible());
 }
 
+// While it breathes, a press anywhere between the edges of the picture still
+// reaches the picture itself, which drags the window; at rest the keys answer.
+TEST_F(KeyboardDlgTest, WhileBreathingPressesReachThePicture) {
+    const QPoint onKey = keyboard.key(20).geometry().center();
+    const QPoint middle = keyboard.rect().center();
+    keyboard.setAnimation(true);
+    EXPECT_EQ(keyboard.childAt(onKey), nullptr);
+    EXPECT_EQ(keyboard.childAt(middle), nullptr);
+    keyboard.setAnimation(false);
+    EXPECT_EQ(keyboard.childAt(onKey), &keyboard.key(20));
+}
+
 TEST_F(KeyboardDlgTest, TheBreathingTimerTicksEveryHundredAndFiftyMilliseconds) {
     keyboard.setAnimation(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyboard.level() >= 10; }, 2000));

@@ -55,6 +55,24 @@ TEST(RegionFromMask, ThousandsOfRunsMakeOneRegion) {
     }
 }
 
+// Rows alike share their rectangles: a rounded shape is a few bands, not one
+// rectangle per row, so clipping to it stays cheap.
+TEST(RegionFromMask, RowsAlikeShareOneBand) {
+    QImage mask = test::filled(20, 12, kWhite);
+    const auto paint = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) mask.setPixel(x, y, kBlack);
+    };
+    paint(0, 3, 2, 18);   // rows 0-2: one run
+    paint(3, 10, 0, 8);   // rows 3-9: two runs
+    paint(3, 10, 12, 20);
+    paint(10, 12, 2, 18);  // rows 10-11: the first run again, not joined to rows 0-2
+    const auto region = RegionFromMask(mask);
+    ASSERT_TRUE(region.has_value());
+    expectFollowsMask(*region, mask);
+    EXPECT_EQ(region->rectCount(), 4);
+}
+
 TEST(RegionFromMask, ReadsPalettedAndAlphaPictures) {
     QImage indexed(4, 2, QImage::Format_Indexed8);
     indexed.setColorCount(2);
