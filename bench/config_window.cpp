@@ -234,7 +234,7 @@ void BM_EffectPreviewCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectPreviewCpu)->Arg(3)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Counts the frames a widget paints.
+// Counts the frames the widgets it watches paint.
 class FrameCount : public QObject {
 public:
     long frames = 0;
@@ -344,18 +344,6 @@ void BM_BareAnimationCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_BareAnimationCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Counts the paint events of the objects it watches.
-class PaintCounter : public QObject {
-public:
-    long count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Profile changes reported by the device service (2926) on the macro page,
 // each naming another profile than the last, handled and painted: the cost
 // of one message. The window starts on `record`.
@@ -370,7 +358,7 @@ void measureProfileChanges(benchmark::State& state, const ConfigRecord& record) 
     // Each message unchecks one profile button and checks another: both must
     // be painted within the iteration, or the figure leaves out the frame the
     // user waits for.
-    PaintCounter paints;
+    FrameCount paints;
     for (const config::MainButton each :
          {config::MainButton::Profile1, config::MainButton::Profile2, config::MainButton::Profile3})
         harness.window->button(each).installEventFilter(&paints);
@@ -380,7 +368,7 @@ void measureProfileChanges(benchmark::State& state, const ConfigRecord& record) 
         platform::sendMessage(harness.window.get(), msg::kProfileChanged, 0, profile);
         QCoreApplication::processEvents();
     }
-    const double perMessage = static_cast<double>(paints.count) / static_cast<double>(state.iterations());
+    const double perMessage = static_cast<double>(paints.frames) / static_cast<double>(state.iterations());
     if (perMessage < 2) state.SkipWithError("a profile button was not painted within its message");
     state.counters["button_paints_per_message"] = perMessage;
     state.counters["target_us"] = 20;
