@@ -149,7 +149,8 @@ TEST_F(ConfigKeyboardTest, ADropDownMenuIsOpenedAndDrivenByKeys) {
     EXPECT_TRUE(inField());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(menu->rowButton(0))->state().focused);
     int row = 0;
-    const auto& items = menu->items();
+    // A copy: the rows are looked at again after this menu has gone.
+    const auto items = menu->items();
     const auto withSubItems = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.hasSubItems; });
     ASSERT_NE(withSubItems, items.end());
     const int target = static_cast<int>(withSubItems - items.begin());
