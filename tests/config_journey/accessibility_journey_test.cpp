@@ -11,6 +11,7 @@
 #include "support/accessible_desktop.hpp"
 #include "support/keyboard_departure.hpp"
 #include "support/process.hpp"
+#include "support/stored_record.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 
@@ -29,13 +30,6 @@ constexpr std::int32_t kFirstBrowserFunction = 49;
 
 using test::waitUntil;
 
-std::unique_ptr<ConfigRecord> stored() {
-    auto record = std::make_unique<ConfigRecord>();
-    setDefaults(*record);
-    readRecord(*record, platform::settingsFile());
-    return record;
-}
-
 TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
     if (const auto missing = test::AccessibleDesktop::unavailable()) GTEST_SKIP() << *missing;
     test::TempEnvironment environment;
@@ -47,16 +41,16 @@ TEST(AccessibilityJourney, NamesRolesAndPressThroughAtSpi) {
     std::unique_ptr<test::Process> keyboard;
     ASSERT_NO_FATAL_FAILURE(test::arriveWithKeyboard(kBin, environment.folder() / "memory.bin",
                                                      environment.folder() / "reports.log", hid, keyboard));
-    const bool osdBefore = stored()->osdEnabled != 0;
+    const bool osdBefore = test::storedRecord()->osdEnabled != 0;
     {
         const test::ScopedEnvironment platform("QT_QPA_PLATFORM", "xcb");
         test::Process config(kBin / "Config", {});
         ASSERT_TRUE(waitUntil([] { return platform::titlePresent(names::kTitleConfig); }));
         const test::Result script = test::run(test::kPython, {kScript.string()});
         EXPECT_EQ(script.code, 0) << script.out;
-        EXPECT_TRUE(waitUntil([&] { return (stored()->osdEnabled != 0) != osdBefore; }))
+        EXPECT_TRUE(waitUntil([&] { return (test::storedRecord()->osdEnabled != 0) != osdBefore; }))
             << "Apply after Press on the toggle did not store it";
-        const auto record = stored();
+        const auto record = test::storedRecord();
         EXPECT_EQ(record->keyboardMode, 1);
         const std::int32_t g1 = record->groups[record->groupId].macros[0].function;  // a copy: the field is packed
         EXPECT_EQ(g1, kFirstBrowserFunction) << "Press on a submenu row did not set G1's function";

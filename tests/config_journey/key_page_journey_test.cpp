@@ -17,6 +17,7 @@
 #include "platform/folders.hpp"
 #include "support/keyboard_departure.hpp"
 #include "support/process.hpp"
+#include "support/stored_record.hpp"
 #include "support/temp_folder.hpp"
 #include "support/virtual_x_server.hpp"
 #include "support/wait_until.hpp"
@@ -107,13 +108,6 @@ protected:
     }
     void clickOnKeyPage(QStringView key) { clickControl(kKeyPagePlace, u"KEY_ASSIGN_DLG", key); }
 
-    std::unique_ptr<ConfigRecord> stored() const {
-        auto record = std::make_unique<ConfigRecord>();
-        setDefaults(*record);
-        readRecord(*record, platform::settingsFile());
-        return record;
-    }
-
     test::TempEnvironment environment_;
     skin::SkinDocuments documents_ = skin::LoadSkinDocuments(kBin);
     std::string xdotool_;
@@ -162,8 +156,8 @@ TEST_F(KeyPageJourney, RemapAKeyAndSetAHotKeyByMouseAndKeyboardThenApply) {
     ASSERT_TRUE(windowGone(names::kTitleProgress));
 
     clickControl(main, u"MAIN", u"BUTTON_APPLY");
-    ASSERT_TRUE(waitUntil([&] { return stored()->groups[0].buttonInfo[kKeyA] == kUsageB; }));
-    const auto record = stored();
+    ASSERT_TRUE(waitUntil([&] { return test::storedRecord()->groups[0].buttonInfo[kKeyA] == kUsageB; }));
+    const auto record = test::storedRecord();
     const GroupBlock& group = record->groups[0];
     EXPECT_EQ(record->keyboardMode, 1);
     EXPECT_EQ(instanceMask(group, 1), 0b101);

@@ -14,6 +14,7 @@
 #include "support/openbox_desktop.hpp"
 #include "support/keyboard_departure.hpp"
 #include "support/process.hpp"
+#include "support/stored_record.hpp"
 #include "support/temp_folder.hpp"
 #include "support/wait_until.hpp"
 
@@ -83,13 +84,6 @@ protected:
         return waitUntil([&] { return focusedWindow() == windowOf(names::kTitleConfig); });
     }
 
-    std::unique_ptr<ConfigRecord> stored() const {
-        auto record = std::make_unique<ConfigRecord>();
-        setDefaults(*record);
-        readRecord(*record, platform::settingsFile());
-        return record;
-    }
-
     test::TempEnvironment environment_;
     std::optional<test::OpenboxDesktop> desktop_;
     test::ScopedEnvironment source_{"ZR440_PAWL_SOURCE", std::nullopt};
@@ -136,8 +130,8 @@ TEST_F(KeyboardOnlyJourney, ProfileModeRemapAndGKeyByKeysAloneThenApply) {
     ASSERT_TRUE(focusBackOnMainWindow());
 
     keys({"ctrl+s"});
-    ASSERT_TRUE(waitUntil([&] { return stored()->keyboardMode == 1; })) << "Apply did not store the change";
-    const auto record = stored();
+    ASSERT_TRUE(waitUntil([&] { return test::storedRecord()->keyboardMode == 1; })) << "Apply did not store the change";
+    const auto record = test::storedRecord();
     auto defaults = std::make_unique<ConfigRecord>();
     setDefaults(*defaults);
     const GroupBlock& group = record->groups[kProfile2];
