@@ -13,6 +13,7 @@
 #include "platform/endpoint.hpp"
 #include "platform/folders.hpp"
 #include "tests/support/default_record.hpp"
+#include "tests/support/keyboard_departure.hpp"
 #include "tests/support/process.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/virtual_x_server.hpp"
@@ -414,6 +415,9 @@ TEST_F(DeviceService, AKilledServiceStartsAgainWhileTheTrayItStartedRuns) {
     EXPECT_TRUE(waitUntil([] { return !platform::titlePresent(names::kTitleLantern); }))
         << "the new service closed the tray it found";
     EXPECT_TRUE(waitUntil([] { return readDevicePlug(platform::settingsFile()) == 1; })) << "and found the keyboard";
+    // The new service may have started a tray of its own; the keyboard's
+    // departure closes it while the service still runs, so none outlives the test.
+    test::leaveWithKeyboard(keyboard.get());
 }
 
 // Whether a process's descriptor is closed on exec; nothing when it is gone.
